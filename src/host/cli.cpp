@@ -1,0 +1,111 @@
+#include "host/cli.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include "host/entry_json.hpp"
+#include "host/request.hpp"
+#include "host/store_location.hpp"
+#include "host/view_json.hpp"
+
+namespace orvane::host {
+namespace {
+
+struct Options {
+  StoreOptions store;
+  std::optional<std::string> now;
+  std::string kind;
+  std::optional<std::string> family;
+  bool preview = false;
+  std::string entry = "snapshot";
+};
+
+catalogue::HostEnvironment environmentFor(const Options& o) {
+  catalogue::HostEnvironment env{resolveAppGroup(o.store), catalogue::Clock::system()};
+  if (o.now) env.clock = catalogue::Clock::fixed(requireTime(*o.now));
+  return env;
+}
+
+void addWidgetArguments(CLI::App& command, Options& o, bool familyRequired) {
+  command.add_option("KIND", o.kind, "Widget kind, as `list` shows it")->required();
+  auto* family = command.add_option(
+      "--family", o.family, "systemSmall, systemMedium or systemLarge (default: the widget's first)");
+  if (familyRequired) family->required();
+}
+
+}  // namespace
+
+int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  CLI::App app{"orvane-widgets: the command-line widget host of the Orvane widget extension.\n"
+               "Builds the six widgets, asks their providers for entries and their views for\n"
+               "view trees, and prints them as JSON."};
+  app.name("orvane-widgets");
+  app.set_version_flag("--version", std::string("orvane-widgets ") + ORVANE_VERSION);
+  app.require_subcommand(1, 1);
+  Options o;
+  app.add_option("--app-group", o.store.appGroup,
+                 "App-group identifier (else $ORVANE_APP_GROUP_ID, else group.app.orvane)");
+  app.add_option("--store", o.store.storeRoot,
+                 "Folder that holds the group containers (else $ORVANE_STORE, else "
+                 "$XDG_DATA_HOME/orvane/group-containers)");
+  app.add_option("--standard-defaults", o.store.standardDefaults,
+                 "Standard preferences file, read when the group has no container (else "
+                 "$ORVANE_STANDARD_DEFAULTS, else $XDG_CONFIG_HOME/orvane-widgets/standard.plist)");
+  app.add_option("--now", o.now, "Fix the clock for the whole run (RFC 3339)");
+
+  auto* list = app.add_subcommand("list", "Print the bundle: the six widget definitions");
+  auto* placeholder = app.add_subcommand("placeholder", "Print a widget's placeholder entry");
+  addWidgetArguments(*placeholder, o, false);
+  auto* snapshot = app.add_subcommand("snapshot", "Print a widget's snapshot entry");
+  addWidgetArguments(*snapshot, o, false);
+  snapshot->add_flag("--preview", o.preview, "Ask as the widget gallery's preview does");
+  auto* timeline = app.add_subcommand("timeline", "Print a widget's timeline and reload policy");
+  addWidgetArguments(*timeline, o, false);
+  auto* view = app.add_subcommand("view", "Print the view tree of a widget's entry in a family");
+  addWidgetArguments(*view, o, true);
+  view->add_option("--entry", o.entry, "Which entry to show (default: snapshot)")
+      ->check(CLI::IsMember({"placeholder", "snapshot", "timeline"}));
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    out << (app.get_subcommands().empty() ? app.help() : app.get_subcommands().front()->help());
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    out << e.what() << '\n';
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    err << "orvane-widgets: " << e.what() << " (see orvane-widgets --help)\n";
+    return kExitUsage;
+  }
+
+  try {
+    records::JsonWriter w;
+    if (list->parsed()) {
+      writeBundle(w, catalogue::OrvaneWidgets());
+    } else {
+      const auto& widget = requireWidget(o.kind);
+      const catalogue::TimelineContext context{requireFamily(widget, o.family), o.preview};
+      const auto env = environmentFor(o);
+      if (placeholder->parsed()) {
+        writeEntry(w, widget.placeholder(context, env));
+      } else if (snapshot->parsed()) {
+        writeEntry(w, widget.snapshot(context, env));
+      } else if (timeline->parsed()) {
+        writeTimeline(w, widget.timeline(context, env));
+      } else {
+        const EntryKind kind = o.entry == "placeholder" ? EntryKind::placeholder
+                               : o.entry == "timeline"  ? EntryKind::timeline
+                                                        : EntryKind::snapshot;
+        const auto entry = entryFor(widget, kind, context, env);
+        writeViewTree(w, widget.content(entry, context.family, env));
+      }
+    }
+    out << w.text() << '\n';
+    return 0;
+  } catch (const UsageError& e) {
+    err << "orvane-widgets: " << e.what() << '\n';
+    return kExitUsage;
+  }
+}
+
+}  // namespace orvane::host

@@ -1,0 +1,48 @@
+#include "host/entry_json.hpp"
+
+namespace orvane::host {
+namespace {
+// Entries carry their dates as RFC 3339 text; a field may say otherwise for what lies below it.
+constexpr records::CodingOptions kEntryDates{records::DateStrategy::iso8601};
+}  // namespace
+
+void writeBundle(records::JsonWriter& w,
+                 const std::vector<catalogue::OrvaneWidgetDefinition>& body) {
+  w.beginArray();
+  for (const auto& d : body) {
+    const bool appIntent = d.configuration == catalogue::ConfigurationStyle::appIntent;
+    w.beginObject();
+    w.key("kind").string(d.kind);
+    w.key("displayName").string(d.displayName);
+    w.key("description").string(d.description);
+    w.key("supportedFamilies").beginArray();
+    for (auto f : d.supportedFamilies) w.string(catalogue::familyName(f));
+    w.endArray();
+    w.key("configuration").string(appIntent ? "appIntent" : "static");
+    if (appIntent) {
+      w.key("intent").beginObject();
+      w.key("type").string("ConfigurationAppIntent");
+      w.key("title").string(catalogue::ConfigurationAppIntent::title);
+      w.key("parameters").beginArray().endArray();
+      w.endObject();
+    }
+    w.endObject();
+  }
+  w.endArray();
+}
+
+void writeEntry(records::JsonWriter& w, const catalogue::AnyEntry& entry) {
+  std::visit([&](const auto& e) { records::encodeValue(w, e, kEntryDates); }, entry);
+}
+
+void writeTimeline(records::JsonWriter& w, const catalogue::Timeline<catalogue::AnyEntry>& t) {
+  w.beginObject();
+  w.key("entries").beginArray();
+  for (const auto& e : t.entries) writeEntry(w, e);
+  w.endArray();
+  w.key("policy");
+  records::encodeValue(w, t.policy, kEntryDates);
+  w.endObject();
+}
+
+}  // namespace orvane::host

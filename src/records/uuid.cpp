@@ -1,0 +1,58 @@
+#include "records/uuid.hpp"
+
+#include <random>
+
+namespace orvane::records {
+namespace {
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+constexpr bool isHyphenPosition(size_t i) { return i == 8 || i == 13 || i == 18 || i == 23; }
+}  // namespace
+
+std::optional<Uuid> Uuid::parse(std::string_view text) {
+  if (text.size() != 36) return std::nullopt;
+  Uuid out;
+  size_t byte = 0;
+  for (size_t i = 0; i < 36;) {
+    if (isHyphenPosition(i)) {
+      if (text[i] != '-') return std::nullopt;
+      ++i;
+      continue;
+    }
+    const int hi = hexValue(text[i]), lo = hexValue(text[i + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    out.bytes[byte++] = static_cast<uint8_t>(hi << 4 | lo);
+    i += 2;
+  }
+  return out;
+}
+
+Uuid Uuid::random() {
+  thread_local std::mt19937_64 engine{std::random_device{}()};
+  Uuid out;
+  for (size_t i = 0; i < 16; i += 8) {
+    uint64_t v = engine();
+    for (size_t j = 0; j < 8; ++j) out.bytes[i + j] = static_cast<uint8_t>(v >> (8 * j));
+  }
+  out.bytes[6] = static_cast<uint8_t>((out.bytes[6] & 0x0F) | 0x40);
+  out.bytes[8] = static_cast<uint8_t>((out.bytes[8] & 0x3F) | 0x80);
+  return out;
+}
+
+std::string Uuid::text() const {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string s;
+  s.reserve(36);
+  for (size_t i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) s.push_back('-');
+    s.push_back(kHex[bytes[i] >> 4]);
+    s.push_back(kHex[bytes[i] & 0xF]);
+  }
+  return s;
+}
+
+}  // namespace orvane::records

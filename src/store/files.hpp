@@ -1,0 +1,42 @@
+#pragma once
+// Listing a record directory and reading files whole. Nothing here fails loudly: a directory
+// that cannot be listed lists nothing, and a file that cannot be read gives none.
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane::store {
+
+// A file larger than this is treated as unreadable. Real records are a few kilobytes and the
+// preferences a few megabytes; this keeps a runaway file from taking the process down.
+inline constexpr std::size_t kMaxFileBytes = 64u << 20;
+
+// Bytes of spare capacity kept after what a read returns, so a JSON parser can scan past the end
+// without copying the text.
+inline constexpr std::size_t kReadSlack = 64;
+
+// Whether a file name's extension (the text after its last dot, where that dot is not the name's
+// first character) is exactly "json".
+bool hasJSONExtension(std::string_view fileName);
+
+// The direct entries of the directory whose extension is exactly "json", in the order the file
+// system lists them; empty when the directory cannot be listed.
+std::vector<std::filesystem::path> listJSONFiles(const std::filesystem::path& directory);
+
+// The whole contents of a regular file, or none: missing, unreadable, not a regular file (a
+// directory, FIFO, socket or device is never read, so nothing can block), or over kMaxFileBytes.
+std::optional<std::string> readFileData(const std::filesystem::path& file);
+
+// Reads into `buffer` (reusing its storage); false when readFileData would give none.
+bool readFileInto(const std::filesystem::path& file, std::string& buffer);
+
+// Streams the json files of a directory in listing order: for each one that can be read, calls
+// `visit` with its file name and contents. The contents are valid only during the call.
+using FileVisitor = std::function<void(std::string_view fileName, const std::string& contents)>;
+void forEachJSONFile(const std::filesystem::path& directory, const FileVisitor& visit);
+
+}  // namespace orvane::store

@@ -1,0 +1,41 @@
+#pragma once
+// The agent status widget's provider: how many agent sessions are running, and the first one's goal.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "records/agent_session.hpp"
+#include "timelines/app_intent_provider.hpp"
+
+namespace orvane::timelines {
+
+struct AgentStatusEntry {
+  records::Date date;
+  catalogue::ConfigurationAppIntent configuration;
+  int64_t runningAgentsCount = 0;
+  std::optional<std::string> topRunningAgentName;
+};
+
+inline constexpr std::string_view kAgentSessionHistoryKey = "agentSessionHistory";
+
+AgentStatusEntry loadAgentStatusEntry(const catalogue::HostEnvironment& env);
+
+struct AgentStatusProvider : AppIntentTimelineProvider<AgentStatusProvider, AgentStatusEntry, 5> {
+  static AgentStatusEntry placeholderEntry(records::Date now);
+  static AgentStatusEntry load(const catalogue::HostEnvironment& env) {
+    return loadAgentStatusEntry(env);
+  }
+};
+
+}  // namespace orvane::timelines
+
+namespace orvane::records {
+template <>
+struct RecordFields<timelines::AgentStatusEntry> {
+  using R = timelines::AgentStatusEntry;
+  static constexpr auto fields = std::make_tuple(
+      field("date", &R::date), field("configuration", &R::configuration),
+      field("runningAgentsCount", &R::runningAgentsCount),
+      field("topRunningAgentName", &R::topRunningAgentName));
+};
+}  // namespace orvane::records

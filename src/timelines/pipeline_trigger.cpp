@@ -1,0 +1,18 @@
+#include "timelines/pipeline_trigger.hpp"
+
+#include "timelines/record_readers.hpp"
+
+namespace orvane::timelines {
+
+PipelineTriggerEntry loadPipelineTriggerEntry(const catalogue::HostEnvironment& env) {
+  auto pipelines = readDefaultsArray<records::PipelineMock>(env.appGroup, kFavoritePipelinesKey);
+  return PipelineTriggerEntry{env.clock.now(), {}, std::move(pipelines)};
+}
+
+PipelineTriggerEntry PipelineTriggerProvider::placeholderEntry(records::Date now) {
+  records::PipelineMock pipeline{records::Uuid::random(), "Daily Summarizer", "Summarize AI tasks",
+                                 true};
+  return PipelineTriggerEntry{now, {}, {std::move(pipeline)}};
+}
+
+}  // namespace orvane::timelines
