@@ -1,0 +1,141 @@
+// The shared decoding rules, shown on the records that use them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "records/records.hpp"
+
+namespace orvane::records {
+namespace {
+
+constexpr CodingOptions kIso{DateStrategy::iso8601};
+
+const std::string kFeedItem = R"({"id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11","title":"T",
+  "isFavorite":true,"createdAt":"2026-03-01T08:15:00Z")";
+
+std::optional<FeedItemMock> feed(const std::string& extra) {
+  return decodeJSON<FeedItemMock>(kFeedItem + extra + "}", kIso);
+}
+
+struct Case {
+  const char* what;
+  std::string extra;  // appended to a valid feed item
+  bool valid;
+};
+
+TEST(RecordDecoding, RequiredOptionalAndTypeRules) {
+  const Case cases[] = {
+      {"plain", "", true},
+      {"unknown keys are ignored", R"(,"extra":[1,{"x":null}],"Title":5)", true},
+      {"optional null is absent", R"(,"subtitle":null)", true},
+      {"optional of the wrong type", R"(,"subtitle":5)", false},
+      {"optional string as array", R"(,"contentColor":["ff0000"])", false},
+      {"duplicate key keeps the first", R"(,"title":"second")", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(feed(c.extra).has_value(), c.valid);
+  }
+}
+
+TEST(RecordDecoding, MissingNullOrMistypedRequiredFieldsFail) {
+  for (const char* text : {
+           R"({"title":"T","isFavorite":true,"createdAt":"2026-03-01T08:15:00Z"})",
+           R"({"id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11","title":null,"isFavorite":true,"createdAt":"2026-03-01T08:15:00Z"})",
+           R"({"id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11","title":"T","createdAt":"2026-03-01T08:15:00Z"})",
+           R"({"id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11","title":"T","isFavorite":1,"createdAt":"2026-03-01T08:15:00Z"})",
+           R"({"id":"not-a-uuid","title":"T","isFavorite":true,"createdAt":"2026-03-01T08:15:00Z"})",
+           R"({"id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11","title":"T","isFavorite":true,"createdAt":"yesterday"})",
+           R"({"id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11","title":"T","isFavorite":true,"createdAt":770000000})",
+           R"([{"id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11","title":"T","isFavorite":true,"createdAt":"2026-03-01T08:15:00Z"}])",
+           R"({"id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11","title":"T","isFavorite":true,"createdAt":"2026-03-01T08:15:00Z")",
+       }) {
+    EXPECT_FALSE(decodeJSON<FeedItemMock>(text, kIso)) << text;
+  }
+}
+
+TEST(RecordDecoding, SixtyFourBitIntegers) {
+  const std::string head = R"({"id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11","headline":"H","createdAt":"2026-03-01T08:15:00Z","sourceCount":)";
+  struct IntCase {
+    const char* number;
+    std::optional<int64_t> value;
+  };
+  const IntCase cases[] = {
+      {"5", 5},
+      {"-9223372036854775808", INT64_MIN},
+      {"9223372036854775807", INT64_MAX},
+      {"9223372036854775808", std::nullopt},
+      {"5.0", 5},
+      {"5.5", std::nullopt},
+      {"-0", 0},
+      {"1e3", 1000},
+      {"1e400", std::nullopt},
+      {"\"5\"", std::nullopt},
+      {"true", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    const auto d = decodeJSON<NewsDigestItemMock>(head + c.number + "}", kIso);
+    ASSERT_EQ(d.has_value(), c.value.has_value());
+    if (d) {
+      EXPECT_EQ(d->sourceCount, *c.value);
+    }
+  }
+}
+
+TEST(RecordDecoding, SharedRecordEdgeCases) {
+  const char* uuid = R"("id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11")";
+  const std::string u(uuid);
+  // A pipeline without isFavorite is valid (it is optional there).
+  EXPECT_TRUE(decodeJSON<PipelineMock>("{" + u + R"(,"name":"N"})"));
+  // A digest without sourceCount is invalid; with keyFindings null it has none.
+  EXPECT_FALSE(decodeJSON<NewsDigestItemMock>(
+      "{" + u + R"(,"headline":"H","createdAt":"2026-03-01T08:15:00Z"})", kIso));
+  const auto digest = decodeJSON<NewsDigestItemMock>(
+      "{" + u + R"(,"headline":"H","sourceCount":2,"keyFindings":null,"createdAt":"2026-03-01T08:15:00Z"})",
+      kIso);
+  ASSERT_TRUE(digest);
+  EXPECT_FALSE(digest->keyFindings);
+  // Findings must all be strings.
+  EXPECT_FALSE(decodeJSON<NewsDigestItemMock>(
+      "{" + u + R"(,"headline":"H","sourceCount":2,"keyFindings":["a",null],"createdAt":"2026-03-01T08:15:00Z"})",
+      kIso));
+  // A project with an empty items array is valid; one task with a lower-case priority voids it.
+  EXPECT_TRUE(decodeJSON<ToDoProjectMock>(R"({"items":[],"name":"x"})"));
+  EXPECT_FALSE(decodeJSON<ToDoProjectMock>(R"({"name":"x"})"));
+  EXPECT_FALSE(decodeJSON<ToDoProjectMock>(
+      "{\"items\":[{" + u + R"(,"title":"t","priority":"high","status":"Active"}]})"));
+  EXPECT_FALSE(decodeJSON<ToDoProjectMock>(
+      "{\"items\":[{" + u + R"(,"title":"t","priority":"High","status":"active"}]})"));
+  EXPECT_TRUE(decodeJSON<ToDoProjectMock>(
+      "{\"items\":[{" + u + R"(,"title":"t","priority":"High","status":"Active"}]})"));
+  // An agent session's id is any text.
+  EXPECT_TRUE(decodeJSON<std::vector<AgentSessionMock>>(
+      R"([{"id":"session 7","phase":"running","goal":""}])"));
+  EXPECT_FALSE(decodeJSON<std::vector<AgentSessionMock>>(
+      R"([{"id":"a","phase":"running","goal":"g"},{"id":"b","phase":"running"}])"));
+}
+
+TEST(RecordDecoding, PrioritiesCompareByDeclarationNotByText) {
+  EXPECT_LT(ToDoPriorityMock::low, ToDoPriorityMock::medium);
+  EXPECT_LT(ToDoPriorityMock::medium, ToDoPriorityMock::high);
+  EXPECT_LT(ToDoPriorityMock::high, ToDoPriorityMock::urgent);
+  EXPECT_EQ(enumFromText<ToDoPriorityMock>("Urgent"), ToDoPriorityMock::urgent);
+  EXPECT_FALSE(enumFromText<ToDoPriorityMock>("URGENT"));
+  EXPECT_EQ(enumText(ToDoStatusMock::cancelled), "Cancelled");
+}
+
+TEST(RecordEncoding, WritesTheSameKeysLeavingAbsentOptionalsOut) {
+  auto item = feed(R"(,"subtitle":null,"productType":"podcast")");
+  ASSERT_TRUE(item);
+  EXPECT_EQ(encodeJSON(*item, kIso),
+            R"({"id":"3F2B8C1A-9D4E-4F6A-8B2C-1E5D7A9C0B11","title":"T","isFavorite":true,)"
+            R"("createdAt":"2026-03-01T08:15:00Z","productType":"podcast"})");
+  // What is written reads back to the same record.
+  const auto again = decodeJSON<FeedItemMock>(encodeJSON(*item, kIso), kIso);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(encodeJSON(*again, kIso), encodeJSON(*item, kIso));
+}
+
+}  // namespace
+}  // namespace orvane::records
