@@ -13,9 +13,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
+#include "records/codec.hpp"
 #include "views/color.hpp"
 #include "views/font.hpp"
 
@@ -216,3 +219,78 @@ struct FlexibleFrame {
 };
 
 }  // namespace orvane::views
+
+// The texts of the node enumerations, as the view tree's JSON and tests name them.
+namespace orvane::records {
+template <>
+struct EnumTexts<views::HorizontalAlignment> {
+  using A = views::HorizontalAlignment;
+  static constexpr std::pair<A, std::string_view> cases[] = {
+      {A::leading, "leading"}, {A::center, "center"}, {A::trailing, "trailing"}};
+};
+template <>
+struct EnumTexts<views::VerticalAlignment> {
+  using A = views::VerticalAlignment;
+  static constexpr std::pair<A, std::string_view> cases[] = {
+      {A::top, "top"}, {A::center, "center"}, {A::bottom, "bottom"}};
+};
+template <>
+struct EnumTexts<views::Alignment> {
+  using A = views::Alignment;
+  static constexpr std::pair<A, std::string_view> cases[] = {
+      {A::center, "center"},           {A::leading, "leading"},
+      {A::trailing, "trailing"},       {A::top, "top"},
+      {A::bottom, "bottom"},           {A::topLeading, "topLeading"},
+      {A::topTrailing, "topTrailing"}, {A::bottomLeading, "bottomLeading"},
+      {A::bottomTrailing, "bottomTrailing"}};
+};
+template <>
+struct EnumTexts<views::RoundedCornerStyle> {
+  using S = views::RoundedCornerStyle;
+  static constexpr std::pair<S, std::string_view> cases[] = {{S::continuous, "continuous"},
+                                                             {S::circular, "circular"}};
+};
+template <>
+struct EnumTexts<views::LineCap> {
+  using C = views::LineCap;
+  static constexpr std::pair<C, std::string_view> cases[] = {
+      {C::butt, "butt"}, {C::round, "round"}, {C::square, "square"}};
+};
+template <>
+struct EnumTexts<views::LineJoin> {
+  using J = views::LineJoin;
+  static constexpr std::pair<J, std::string_view> cases[] = {
+      {J::miter, "miter"}, {J::round, "round"}, {J::bevel, "bevel"}};
+};
+template <>
+struct EnumTexts<views::TextAlignment> {
+  using A = views::TextAlignment;
+  static constexpr std::pair<A, std::string_view> cases[] = {
+      {A::leading, "leading"}, {A::center, "center"}, {A::trailing, "trailing"}};
+};
+template <>
+struct EnumTexts<views::TextCase> {
+  using C = views::TextCase;
+  static constexpr std::pair<C, std::string_view> cases[] = {{C::uppercase, "uppercase"},
+                                                             {C::lowercase, "lowercase"}};
+};
+template <>
+struct EnumTexts<views::Edges> {
+  using E = views::Edges;
+  static constexpr std::pair<E, std::string_view> cases[] = {
+      {E::all, "all"},       {E::horizontal, "horizontal"}, {E::vertical, "vertical"},
+      {E::top, "top"},       {E::bottom, "bottom"},         {E::leading, "leading"},
+      {E::trailing, "trailing"}};
+};
+template <>
+struct EnumTexts<views::ContentMode> {
+  using M = views::ContentMode;
+  static constexpr std::pair<M, std::string_view> cases[] = {{M::fill, "fill"}, {M::fit, "fit"}};
+};
+template <>
+struct EnumTexts<views::HierarchicalStyle> {
+  using S = views::HierarchicalStyle;
+  static constexpr std::pair<S, std::string_view> cases[] = {{S::secondary, "secondary"},
+                                                             {S::tertiary, "tertiary"}};
+};
+}  // namespace orvane::records
