@@ -7,7 +7,7 @@
 namespace orvane::views {
 namespace {
 Translations& table() {
-  static Translations instance;
+  static Translations instance = builtInTranslations();
   return instance;
 }
 }  // namespace

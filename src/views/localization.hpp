@@ -25,9 +25,14 @@ class Translations {
   std::unordered_map<std::string, std::string> table_;
 };
 
-// The table views look keys up in. Empty until the host installs one, before any view is built.
+// The table views look keys up in: the built-in table until the host installs another, before
+// any view is built.
 const Translations& activeTranslations();
 void installTranslations(Translations table);
+
+// The table that ships with the extension (resources/translations.json, compiled in); empty when
+// that file is not a valid table.
+Translations builtInTranslations();
 
 // Fills a format's placeholders with the arguments in order. A placeholder without an argument,
 // or of the other kind, is left as written.
