@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogue/widget_definition.hpp"
+#include "customizable/widget_entry.hpp"
 #include "timelines/timelines.hpp"
 #include "views/node.hpp"
 
@@ -13,7 +14,7 @@ namespace orvane::catalogue {
 
 using AnyEntry = std::variant<timelines::AgentStatusEntry, timelines::FeedHighlightEntry,
                               timelines::NewsDigestEntry, timelines::PipelineTriggerEntry,
-                              timelines::ToDoFocusEntry>;
+                              timelines::ToDoFocusEntry, customizable::CustomizableWidgetEntry>;
 
 using OrvaneWidgetDefinition = WidgetDefinition<AnyEntry, views::Node>;
 

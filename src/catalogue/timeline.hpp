@@ -23,11 +23,13 @@ struct Timeline {
 namespace orvane::records {
 template <>
 struct RecordFields<catalogue::TimelineReloadPolicy> {
-  static constexpr auto fields = std::make_tuple(field("after", &catalogue::TimelineReloadPolicy::after));
+  static constexpr auto fields =
+      std::make_tuple(field("after", &catalogue::TimelineReloadPolicy::after));
 };
 template <class Entry>
 struct RecordFields<catalogue::Timeline<Entry>> {
-  static constexpr auto fields = std::make_tuple(field("entries", &catalogue::Timeline<Entry>::entries),
-                                                 field("policy", &catalogue::Timeline<Entry>::policy));
+  static constexpr auto fields =
+      std::make_tuple(field("entries", &catalogue::Timeline<Entry>::entries),
+                      field("policy", &catalogue::Timeline<Entry>::policy));
 };
 }  // namespace orvane::records

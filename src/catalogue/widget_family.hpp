@@ -24,7 +24,9 @@ struct EnumTexts<catalogue::WidgetFamily> {
 
 namespace orvane::catalogue {
 
-constexpr std::string_view familyName(WidgetFamily f) { return records::enumText(f); }
+constexpr std::string_view familyName(WidgetFamily f) {
+  return records::enumText(f);
+}
 constexpr std::optional<WidgetFamily> familyNamed(std::string_view name) {
   return records::enumFromText<WidgetFamily>(name);
 }

@@ -27,17 +27,42 @@ catalogue::HostEnvironment environmentFor(const Options& o) {
 
 void addWidgetArguments(CLI::App& command, Options& o, bool familyRequired) {
   command.add_option("KIND", o.kind, "Widget kind, as `list` shows it")->required();
-  auto* family = command.add_option(
-      "--family", o.family, "systemSmall, systemMedium or systemLarge (default: the widget's first)");
+  auto* family =
+      command.add_option("--family", o.family,
+                         "systemSmall, systemMedium or systemLarge (default: the widget's first)");
   if (familyRequired) family->required();
+}
+
+constexpr const char* kCommands = "list, placeholder, snapshot, timeline or view";
+
+// The first word after the global options, when it is not a command, is named in the message.
+std::optional<std::string> unknownCommand(int argc, const char* const* argv) {
+  static const std::string_view kValued[] = {"--app-group", "--store", "--standard-defaults",
+                                             "--now"};
+  static const std::string_view kKnown[] = {"list", "placeholder", "snapshot", "timeline", "view"};
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word.starts_with("-")) {
+      for (auto v : kValued) {
+        if (word == v) ++i;
+      }
+      continue;
+    }
+    for (auto k : kKnown) {
+      if (word == k) return std::nullopt;
+    }
+    return std::string(word);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-  CLI::App app{"orvane-widgets: the command-line widget host of the Orvane widget extension.\n"
-               "Builds the six widgets, asks their providers for entries and their views for\n"
-               "view trees, and prints them as JSON."};
+  CLI::App app{
+      "orvane-widgets: the command-line widget host of the Orvane widget extension.\n"
+      "Builds the six widgets, asks their providers for entries and their views for\n"
+      "view trees, and prints them as JSON."};
   app.name("orvane-widgets");
   app.set_version_flag("--version", std::string("orvane-widgets ") + ORVANE_VERSION);
   app.require_subcommand(1, 1);
@@ -74,7 +99,13 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     out << e.what() << '\n';
     return 0;
   } catch (const CLI::ParseError& e) {
-    err << "orvane-widgets: " << e.what() << " (see orvane-widgets --help)\n";
+    if (auto word = unknownCommand(argc, argv)) {
+      err << "orvane-widgets: unknown command '" << *word << "'; expected " << kCommands << "\n";
+    } else if (app.get_subcommands().empty()) {
+      err << "orvane-widgets: a command is required: " << kCommands << " (see --help)\n";
+    } else {
+      err << "orvane-widgets: " << e.what() << " (see orvane-widgets --help)\n";
+    }
     return kExitUsage;
   }
 

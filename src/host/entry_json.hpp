@@ -5,7 +5,8 @@
 
 namespace orvane::host {
 
-void writeBundle(records::JsonWriter& w, const std::vector<catalogue::OrvaneWidgetDefinition>& body);
+void writeBundle(records::JsonWriter& w,
+                 const std::vector<catalogue::OrvaneWidgetDefinition>& body);
 void writeEntry(records::JsonWriter& w, const catalogue::AnyEntry& entry);
 void writeTimeline(records::JsonWriter& w, const catalogue::Timeline<catalogue::AnyEntry>& t);
 

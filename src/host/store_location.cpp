@@ -28,7 +28,8 @@ store::AppGroup resolveAppGroup(const StoreOptions& options) {
   } else if (auto v = environment("ORVANE_STORE")) {
     group.location.root = *v;
   } else {
-    group.location.root = baseFolder("XDG_DATA_HOME", ".local/share") / "orvane" / "group-containers";
+    group.location.root =
+        baseFolder("XDG_DATA_HOME", ".local/share") / "orvane" / "group-containers";
   }
   if (options.standardDefaults) {
     group.location.standardDefaults = *options.standardDefaults;

@@ -4,6 +4,8 @@
 
 namespace orvane::records {
 
-bool isRunning(const AgentSessionMock& session) { return lowercased(session.phase) == "running"; }
+bool isRunning(const AgentSessionMock& session) {
+  return lowercased(session.phase) == "running";
+}
 
 }  // namespace orvane::records

@@ -23,8 +23,12 @@ std::string mapCase(std::string_view utf8, Mapping mapping) {
 
 }  // namespace
 
-std::string lowercased(std::string_view utf8) { return mapCase(utf8, &icu::CaseMap::utf8ToLower); }
+std::string lowercased(std::string_view utf8) {
+  return mapCase(utf8, &icu::CaseMap::utf8ToLower);
+}
 
-std::string uppercased(std::string_view utf8) { return mapCase(utf8, &icu::CaseMap::utf8ToUpper); }
+std::string uppercased(std::string_view utf8) {
+  return mapCase(utf8, &icu::CaseMap::utf8ToUpper);
+}
 
 }  // namespace orvane::records

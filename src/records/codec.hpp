@@ -2,7 +2,8 @@
 // One description of a record's fields serves both directions. A record type R declares
 //
 //   template <> struct RecordFields<R> {
-//     static constexpr auto fields = std::make_tuple(field("id", &R::id), field("title", &R::title));
+//     static constexpr auto fields = std::make_tuple(field("id", &R::id), field("title",
+//     &R::title));
 //   };
 //
 // A member of type std::optional<T> is optional (missing or null gives absent; left out when
@@ -61,7 +62,9 @@ constexpr Field<R, M> field(std::string_view key, M R::*member, DateStrategy dat
 }
 
 template <class R>
-concept Record = requires { RecordFields<R>::fields; };
+concept Record = requires {
+  RecordFields<R>::fields;
+};
 
 template <class T>
 struct IsOptional : std::false_type {};
@@ -73,7 +76,9 @@ template <class E>
 struct EnumTexts;  // static constexpr std::pair<E, std::string_view> cases[] = {...};
 
 template <class E>
-concept TextEnum = std::is_enum_v<E> && requires { EnumTexts<E>::cases; };
+concept TextEnum = std::is_enum_v<E> && requires {
+  EnumTexts<E>::cases;
+};
 
 template <TextEnum E>
 constexpr std::optional<E> enumFromText(std::string_view text) {

@@ -6,7 +6,9 @@
 namespace orvane::records {
 namespace {
 
-constexpr bool isLeap(int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+constexpr bool isLeap(int64_t y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 constexpr int daysInMonth(int64_t y, int m) {
   constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -120,7 +122,7 @@ std::optional<Date> parseRFC3339(std::string_view text) {
 std::string formatRFC3339(Date date) {
   double unix = date.unixSeconds();
   // Years outside 0000...9999 cannot be written in this form; keep the text well-formed.
-  constexpr double kMin = -62167219200.0;  // 0000-01-01T00:00:00Z
+  constexpr double kMin = -62167219200.0;    // 0000-01-01T00:00:00Z
   constexpr double kMax = 253402300799.999;  // 9999-12-31T23:59:59.999Z
   if (!(unix >= kMin)) unix = kMin;
   if (unix > kMax) unix = kMax;

@@ -15,7 +15,9 @@ inline constexpr double kReferenceDateUnixSeconds = 978307200.0;
 struct Date {
   double sinceReference = 0;  // seconds since 2001-01-01 00:00:00 UTC
 
-  static constexpr Date fromUnixSeconds(double unix) { return Date{unix - kReferenceDateUnixSeconds}; }
+  static constexpr Date fromUnixSeconds(double unix) {
+    return Date{unix - kReferenceDateUnixSeconds};
+  }
   constexpr double unixSeconds() const { return sinceReference + kReferenceDateUnixSeconds; }
   constexpr Date adding(double seconds) const { return Date{sinceReference + seconds}; }
   friend constexpr auto operator<=>(const Date&, const Date&) = default;

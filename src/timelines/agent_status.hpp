@@ -1,5 +1,6 @@
 #pragma once
-// The agent status widget's provider: how many agent sessions are running, and the first one's goal.
+// The agent status widget's provider: how many agent sessions are running, and the first one's
+// goal.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,9 +34,9 @@ namespace orvane::records {
 template <>
 struct RecordFields<timelines::AgentStatusEntry> {
   using R = timelines::AgentStatusEntry;
-  static constexpr auto fields = std::make_tuple(
-      field("date", &R::date), field("configuration", &R::configuration),
-      field("runningAgentsCount", &R::runningAgentsCount),
-      field("topRunningAgentName", &R::topRunningAgentName));
+  static constexpr auto fields =
+      std::make_tuple(field("date", &R::date), field("configuration", &R::configuration),
+                      field("runningAgentsCount", &R::runningAgentsCount),
+                      field("topRunningAgentName", &R::topRunningAgentName));
 };
 }  // namespace orvane::records

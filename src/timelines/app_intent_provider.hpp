@@ -2,7 +2,8 @@
 // The shape every intent-configured provider shares: a placeholder that reads nothing, a snapshot
 // made by the provider's one loader, and a timeline of that single entry that asks to be reloaded
 // a fixed number of minutes later (the time read afresh after the entry is made). A provider
-// supplies `static Entry placeholderEntry(Date now)` and `static Entry load(const HostEnvironment&)`.
+// supplies `static Entry placeholderEntry(Date now)` and `static Entry load(const
+// HostEnvironment&)`.
 #include <utility>
 
 #include "catalogue/configuration_intent.hpp"
@@ -16,7 +17,8 @@ struct AppIntentTimelineProvider {
   using Entry = EntryType;
   static constexpr int kReloadMinutes = ReloadMinutes;
 
-  Entry placeholder(const catalogue::TimelineContext&, const catalogue::HostEnvironment& env) const {
+  Entry placeholder(const catalogue::TimelineContext&,
+                    const catalogue::HostEnvironment& env) const {
     return Provider::placeholderEntry(env.clock.now());
   }
   Entry snapshot(const catalogue::ConfigurationAppIntent&, const catalogue::TimelineContext&,

@@ -1,7 +1,7 @@
 #include "timelines/feed_highlights.hpp"
 
-#include "timelines/stable_top_k.hpp"
 #include "timelines/record_readers.hpp"
+#include "timelines/stable_top_k.hpp"
 
 namespace orvane::timelines {
 namespace {

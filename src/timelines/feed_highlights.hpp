@@ -33,7 +33,8 @@ namespace orvane::records {
 template <>
 struct RecordFields<timelines::FeedHighlightEntry> {
   using R = timelines::FeedHighlightEntry;
-  static constexpr auto fields = std::make_tuple(
-      field("date", &R::date), field("configuration", &R::configuration), field("items", &R::items));
+  static constexpr auto fields =
+      std::make_tuple(field("date", &R::date), field("configuration", &R::configuration),
+                      field("items", &R::items));
 };
 }  // namespace orvane::records

@@ -18,8 +18,8 @@ class StableTopK {
   void offer(T&& value) {
     if (limit_ == 0) return;
     // First kept element that `value` ranks strictly higher than.
-    auto at = std::find_if(kept_.begin(), kept_.end(),
-                           [&](const T& k) { return higher_(value, k); });
+    auto at =
+        std::find_if(kept_.begin(), kept_.end(), [&](const T& k) { return higher_(value, k); });
     if (at == kept_.end() && kept_.size() == limit_) return;
     kept_.insert(at, std::move(value));
     if (kept_.size() > limit_) kept_.pop_back();

@@ -31,7 +31,8 @@ namespace orvane::records {
 template <>
 struct RecordFields<timelines::ToDoFocusEntry> {
   using R = timelines::ToDoFocusEntry;
-  static constexpr auto fields = std::make_tuple(
-      field("date", &R::date), field("configuration", &R::configuration), field("tasks", &R::tasks));
+  static constexpr auto fields =
+      std::make_tuple(field("date", &R::date), field("configuration", &R::configuration),
+                      field("tasks", &R::tasks));
 };
 }  // namespace orvane::records

@@ -20,7 +20,8 @@ TEST(JsonWriter, PlacesCommasAndEscapesStrings) {
 TEST(JsonWriter, NumbersAreShortestRoundTripAndNeverInvalid) {
   JsonWriter w;
   w.beginArray().number(48).number(0.1).number(-0.0).number(1e300);
-  w.number(std::numeric_limits<double>::infinity()).number(std::numeric_limits<double>::quiet_NaN());
+  w.number(std::numeric_limits<double>::infinity())
+      .number(std::numeric_limits<double>::quiet_NaN());
   w.endArray();
   EXPECT_EQ(w.text(), "[48,0.1,0,1e+300,null,null]");
 }

@@ -39,23 +39,25 @@ TEST(RecordDecoding, RequiredOptionalAndTypeRules) {
 }
 
 TEST(RecordDecoding, MissingNullOrMistypedRequiredFieldsFail) {
-  for (const char* text : {
-           R"({"title":"T","isFavorite":true,"createdAt":"2026-03-01T08:15:00Z"})",
-           R"({"id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11","title":null,"isFavorite":true,"createdAt":"2026-03-01T08:15:00Z"})",
-           R"({"id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11","title":"T","createdAt":"2026-03-01T08:15:00Z"})",
-           R"({"id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11","title":"T","isFavorite":1,"createdAt":"2026-03-01T08:15:00Z"})",
-           R"({"id":"not-a-uuid","title":"T","isFavorite":true,"createdAt":"2026-03-01T08:15:00Z"})",
-           R"({"id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11","title":"T","isFavorite":true,"createdAt":"yesterday"})",
-           R"({"id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11","title":"T","isFavorite":true,"createdAt":770000000})",
-           R"([{"id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11","title":"T","isFavorite":true,"createdAt":"2026-03-01T08:15:00Z"}])",
-           R"({"id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11","title":"T","isFavorite":true,"createdAt":"2026-03-01T08:15:00Z")",
-       }) {
+  for (
+      const char* text : {
+          R"({"title":"T","isFavorite":true,"createdAt":"2026-03-01T08:15:00Z"})",
+          R"({"id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11","title":null,"isFavorite":true,"createdAt":"2026-03-01T08:15:00Z"})",
+          R"({"id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11","title":"T","createdAt":"2026-03-01T08:15:00Z"})",
+          R"({"id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11","title":"T","isFavorite":1,"createdAt":"2026-03-01T08:15:00Z"})",
+          R"({"id":"not-a-uuid","title":"T","isFavorite":true,"createdAt":"2026-03-01T08:15:00Z"})",
+          R"({"id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11","title":"T","isFavorite":true,"createdAt":"yesterday"})",
+          R"({"id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11","title":"T","isFavorite":true,"createdAt":770000000})",
+          R"([{"id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11","title":"T","isFavorite":true,"createdAt":"2026-03-01T08:15:00Z"}])",
+          R"({"id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11","title":"T","isFavorite":true,"createdAt":"2026-03-01T08:15:00Z")",
+      }) {
     EXPECT_FALSE(decodeJSON<FeedItemMock>(text, kIso)) << text;
   }
 }
 
 TEST(RecordDecoding, SixtyFourBitIntegers) {
-  const std::string head = R"({"id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11","headline":"H","createdAt":"2026-03-01T08:15:00Z","sourceCount":)";
+  const std::string head =
+      R"({"id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11","headline":"H","createdAt":"2026-03-01T08:15:00Z","sourceCount":)";
   struct IntCase {
     const char* number;
     std::optional<int64_t> value;
@@ -92,13 +94,15 @@ TEST(RecordDecoding, SharedRecordEdgeCases) {
   EXPECT_FALSE(decodeJSON<NewsDigestItemMock>(
       "{" + u + R"(,"headline":"H","createdAt":"2026-03-01T08:15:00Z"})", kIso));
   const auto digest = decodeJSON<NewsDigestItemMock>(
-      "{" + u + R"(,"headline":"H","sourceCount":2,"keyFindings":null,"createdAt":"2026-03-01T08:15:00Z"})",
+      "{" + u +
+          R"(,"headline":"H","sourceCount":2,"keyFindings":null,"createdAt":"2026-03-01T08:15:00Z"})",
       kIso);
   ASSERT_TRUE(digest);
   EXPECT_FALSE(digest->keyFindings);
   // Findings must all be strings.
   EXPECT_FALSE(decodeJSON<NewsDigestItemMock>(
-      "{" + u + R"(,"headline":"H","sourceCount":2,"keyFindings":["a",null],"createdAt":"2026-03-01T08:15:00Z"})",
+      "{" + u +
+          R"(,"headline":"H","sourceCount":2,"keyFindings":["a",null],"createdAt":"2026-03-01T08:15:00Z"})",
       kIso));
   // A project with an empty items array is valid; one task with a lower-case priority voids it.
   EXPECT_TRUE(decodeJSON<ToDoProjectMock>(R"({"items":[],"name":"x"})"));

@@ -14,10 +14,11 @@ TEST(Uuid, ReadsEitherCaseAndWritesUpperCase) {
 }
 
 TEST(Uuid, RejectsTextNotInTheEightFourFourFourTwelveForm) {
-  for (const char* text : {"", "3f2b8c1a9d4e4f6a8b2c1e5d7a9c0b11", "3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b1",
-                           "3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b111", "3f2b8c1a-9d4e-4f6a-8b2c_1e5d7a9c0b11",
-                           "3g2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11", "{3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b}",
-                           " 3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b1"}) {
+  for (const char* text :
+       {"", "3f2b8c1a9d4e4f6a8b2c1e5d7a9c0b11", "3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b1",
+        "3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b111", "3f2b8c1a-9d4e-4f6a-8b2c_1e5d7a9c0b11",
+        "3g2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11", "{3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b}",
+        " 3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b1"}) {
     EXPECT_FALSE(Uuid::parse(text)) << text;
   }
 }

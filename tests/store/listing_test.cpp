@@ -23,9 +23,9 @@ TEST(JSONExtension, IsTheTextAfterTheLastDotExactly) {
     const char* name;
     bool json;
   };
-  const Case cases[] = {{"a.json", true},      {".hidden.json", true}, {"a.b.json", true},
-                        {"a.JSON", false},     {"a.jsonx", false},     {"a.json.txt", false},
-                        {"json", false},       {".json", false},       {"a.json.", false},
+  const Case cases[] = {{"a.json", true},  {".hidden.json", true}, {"a.b.json", true},
+                        {"a.JSON", false}, {"a.jsonx", false},     {"a.json.txt", false},
+                        {"json", false},   {".json", false},       {"a.json.", false},
                         {"a..json", true}};
   for (const auto& c : cases) EXPECT_EQ(hasJSONExtension(c.name), c.json) << c.name;
 }

@@ -32,7 +32,8 @@ TEST(SharedContainer, AnIdentifierThatIsNotOnePathComponentNamesNoContainer) {
 TEST(Preferences, DataValuesOfTheSuiteInBinaryAndXml) {
   for (PlistFormat format : {PlistFormat::binary, PlistFormat::xml}) {
     TempStore s;
-    s.makeContainer().writeSuite({{"k", std::string("[1,2]")}, {"text", PlistString{"[1]"}}}, format);
+    s.makeContainer().writeSuite({{"k", std::string("[1,2]")}, {"text", PlistString{"[1]"}}},
+                                 format);
     EXPECT_EQ(readDefaultsData(s.group(), "k"), "[1,2]");
     EXPECT_FALSE(readDefaultsData(s.group(), "text"));  // a string value reads as absent
     EXPECT_FALSE(readDefaultsData(s.group(), "missing"));
@@ -49,9 +50,9 @@ TEST(Preferences, WithoutAContainerTheStandardPreferencesAreRead) {
 }
 
 TEST(Preferences, FilesThatAreNotDictionaryPropertyListsHoldNoKeys) {
-  for (const std::string& bytes : {std::string("not a plist"), std::string(""),
-                                  std::string("bplist00"), std::string("<plist><array/></plist>"),
-                                  testing::propertyList({}).substr(0, 20)}) {
+  for (const std::string& bytes :
+       {std::string("not a plist"), std::string(""), std::string("bplist00"),
+        std::string("<plist><array/></plist>"), testing::propertyList({}).substr(0, 20)}) {
     TempStore s;
     s.makeContainer().write("Library/Preferences/group.test.orvane.plist", bytes);
     EXPECT_FALSE(readDefaultsData(s.group(), "k"));

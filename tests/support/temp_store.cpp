@@ -55,7 +55,8 @@ std::filesystem::path TempStore::write(const std::filesystem::path& relative,
                                        std::string_view bytes) {
   const auto path = container() / relative;
   std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return path;
 }
 

@@ -1,7 +1,8 @@
+#include "timelines/agent_status.hpp"
+
 #include <gtest/gtest.h>
 
 #include "fixture.hpp"
-#include "timelines/agent_status.hpp"
 
 namespace orvane::timelines {
 namespace {

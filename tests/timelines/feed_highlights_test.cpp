@@ -1,8 +1,9 @@
+#include "timelines/feed_highlights.hpp"
+
 #include <gtest/gtest.h>
 
 #include "fixture.hpp"
 #include "store/files.hpp"
-#include "timelines/feed_highlights.hpp"
 
 namespace orvane::timelines {
 namespace {
@@ -17,13 +18,14 @@ std::vector<std::string> titles(const FeedHighlightEntry& e) {
 
 TEST(FeedHighlights, TheFourNewestNewestFirst) {
   TempStore s;
-  const char* dates[] = {"2026-02-01T00:00:00Z", "2026-02-05T00:00:00Z", "2026-02-03T00:00:00Z",
-                         "2026-03-09T00:00:00Z" /* in the future */, "2026-02-02T00:00:00Z",
-                         "2026-02-04T00:00:00Z"};
+  const char* dates[] = {"2026-02-01T00:00:00Z", "2026-02-05T00:00:00Z",
+                         "2026-02-03T00:00:00Z", "2026-03-09T00:00:00Z" /* in the future */,
+                         "2026-02-02T00:00:00Z", "2026-02-04T00:00:00Z"};
   for (int i = 0; i < 6; ++i) {
     s.write("AIFeedWidgetSummaries/" + std::to_string(i) + ".json", fixture::feedItem(i, dates[i]));
   }
-  s.write("AIFeedWidgetSummaries/bad.json", fixture::feedItem(9, "2027-01-01T00:00:00Z", R"(,"subtitle":1)"));
+  s.write("AIFeedWidgetSummaries/bad.json",
+          fixture::feedItem(9, "2027-01-01T00:00:00Z", R"(,"subtitle":1)"));
   const auto entry = loadFeedHighlightEntry(fixture::environment(s));
   EXPECT_EQ(titles(entry), (std::vector<std::string>{"item 3", "item 1", "item 5", "item 2"}));
 }
@@ -44,7 +46,8 @@ TEST(FeedHighlights, EqualDatesKeepTheListingOrder) {
 TEST(FeedHighlights, TheFullFeedOnlyWhenTheSummariesYieldNothing) {
   TempStore s;
   for (int i = 0; i < 10; ++i) {
-    s.write("AIFeed/" + std::to_string(i) + ".json", fixture::feedItem(100 + i, "2026-02-01T00:00:00Z"));
+    s.write("AIFeed/" + std::to_string(i) + ".json",
+            fixture::feedItem(100 + i, "2026-02-01T00:00:00Z"));
   }
   s.write("AIFeedWidgetSummaries/one.json", fixture::feedItem(1, "2020-01-01T00:00:00Z"));
   EXPECT_EQ(titles(loadFeedHighlightEntry(fixture::environment(s))),
@@ -71,7 +74,8 @@ TEST(FeedHighlights, NoContainerGivesNoItemsButThePlaceholderHasOne) {
   EXPECT_EQ(item.contentColor, "6366f1");
   EXPECT_FALSE(item.productType || item.thumbnailFileName || item.richCardFallback);
   EXPECT_NE(FeedHighlightsProvider{}.placeholder({}, env).items[0].id, item.id);  // a new UUID
-  EXPECT_EQ(FeedHighlightsProvider{}.timeline({}, {}, env).policy.after, env.clock.now().adding(900));
+  EXPECT_EQ(FeedHighlightsProvider{}.timeline({}, {}, env).policy.after,
+            env.clock.now().adding(900));
 }
 
 }  // namespace

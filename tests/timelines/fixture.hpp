@@ -33,10 +33,12 @@ inline std::string digest(int n, const std::string& createdAt, const std::string
 }
 
 inline std::string task(int n, const std::string& priority, const std::string& status = "Active") {
-  return R"({"id":")" + uuid(n) + R"(","title":"task )" + std::to_string(n) +
-         R"(","priority":")" + priority + R"(","status":")" + status + "\"}";
+  return R"({"id":")" + uuid(n) + R"(","title":"task )" + std::to_string(n) + R"(","priority":")" +
+         priority + R"(","status":")" + status + "\"}";
 }
 
-inline std::string project(const std::string& tasks) { return R"({"items":[)" + tasks + "]}"; }
+inline std::string project(const std::string& tasks) {
+  return R"({"items":[)" + tasks + "]}";
+}
 
 }  // namespace orvane::timelines::fixture

@@ -1,8 +1,9 @@
+#include "timelines/news_digest.hpp"
+
 #include <gtest/gtest.h>
 
 #include "fixture.hpp"
 #include "store/files.hpp"
-#include "timelines/news_digest.hpp"
 
 namespace orvane::timelines {
 namespace {
@@ -12,10 +13,13 @@ using orvane::testing::TempStore;
 TEST(NewsDigest, TheLatestValidDigestWins) {
   TempStore s;
   s.write("NewsDigest/mon.json", fixture::digest(1, "2026-02-23T08:00:00Z"));
-  s.write("NewsDigest/wed.json", fixture::digest(3, "2026-02-25T08:00:00Z", R"(,"summary":"S","keyFindings":["a","b"],"thumbnailFileName":"t.png")"));
+  s.write("NewsDigest/wed.json",
+          fixture::digest(3, "2026-02-25T08:00:00Z",
+                          R"(,"summary":"S","keyFindings":["a","b"],"thumbnailFileName":"t.png")"));
   s.write("NewsDigest/tue.json", fixture::digest(2, "2026-02-24T08:00:00+05:00"));
   // Later still, but invalid: lacks sourceCount.
-  s.write("NewsDigest/thu.json", R"({"id":")" + fixture::uuid(4) + R"(","headline":"x","createdAt":"2026-02-26T08:00:00Z"})");
+  s.write("NewsDigest/thu.json", R"({"id":")" + fixture::uuid(4) +
+                                     R"(","headline":"x","createdAt":"2026-02-26T08:00:00Z"})");
   const auto e = loadNewsDigestEntry(fixture::environment(s));
   EXPECT_EQ(e.headline, "digest 3");
   EXPECT_EQ(e.summary, "S");
@@ -27,7 +31,8 @@ TEST(NewsDigest, TheLatestValidDigestWins) {
 TEST(NewsDigest, EqualDatesTheFirstInListingOrderWins) {
   TempStore s;
   for (int i = 1; i <= 5; ++i) {
-    s.write("NewsDigest/d" + std::to_string(i) + ".json", fixture::digest(i, "2026-02-23T08:00:00Z"));
+    s.write("NewsDigest/d" + std::to_string(i) + ".json",
+            fixture::digest(i, "2026-02-23T08:00:00Z"));
   }
   const auto first = store::listJSONFiles(s.container() / "NewsDigest").front().stem().string();
   EXPECT_EQ(loadNewsDigestEntry(fixture::environment(s)).headline, "digest " + first.substr(1));

@@ -1,7 +1,8 @@
+#include "timelines/pipeline_trigger.hpp"
+
 #include <gtest/gtest.h>
 
 #include "fixture.hpp"
-#include "timelines/pipeline_trigger.hpp"
 
 namespace orvane::timelines {
 namespace {
@@ -34,7 +35,8 @@ TEST(PipelineTrigger, EveryStoredPipelineInStoredOrder) {
 
 TEST(PipelineTrigger, OneBadElementOrAValueThatIsNotDataGivesNone) {
   for (const orvane::testing::PlistValue& value :
-       {orvane::testing::PlistValue{"[" + pipeline(1, "a") + R"(,{"id":")" + fixture::uuid(2) + "\"}]"},
+       {orvane::testing::PlistValue{"[" + pipeline(1, "a") + R"(,{"id":")" + fixture::uuid(2) +
+                                    "\"}]"},
         orvane::testing::PlistValue{PlistString{"[" + pipeline(1, "a") + "]"}}}) {
     TempStore s;
     s.makeContainer().writeSuite({{"favoritePipelines", value}});
@@ -50,7 +52,8 @@ TEST(PipelineTrigger, PlaceholderAndReload) {
   EXPECT_EQ(p.pipelines[0].name, "Daily Summarizer");
   EXPECT_EQ(p.pipelines[0].description, "Summarize AI tasks");
   EXPECT_EQ(p.pipelines[0].isFavorite, true);
-  EXPECT_EQ(PipelineTriggerProvider{}.timeline({}, {}, env).policy.after, env.clock.now().adding(3600));
+  EXPECT_EQ(PipelineTriggerProvider{}.timeline({}, {}, env).policy.after,
+            env.clock.now().adding(3600));
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
+#include "timelines/todo_focus.hpp"
+
 #include <gtest/gtest.h>
 
 #include "fixture.hpp"
 #include "store/files.hpp"
-#include "timelines/todo_focus.hpp"
 
 namespace orvane::timelines {
 namespace {
@@ -17,18 +18,19 @@ std::vector<std::string> titles(const ToDoFocusEntry& e) {
 
 TEST(ToDoFocus, ActiveTasksByPriorityThenGatheringOrder) {
   TempStore s;
-  s.write("ToDo/p1.json", fixture::project(fixture::task(1, "Low") + "," + fixture::task(2, "Urgent") +
-                                           "," + fixture::task(3, "High") + "," +
-                                           fixture::task(4, "Urgent", "Completed")));
-  s.write("ToDo/p2.json", fixture::project(fixture::task(5, "Medium") + "," + fixture::task(6, "Urgent") +
-                                           "," + fixture::task(7, "High", "Cancelled") + "," +
-                                           fixture::task(8, "High")));
+  s.write(
+      "ToDo/p1.json",
+      fixture::project(fixture::task(1, "Low") + "," + fixture::task(2, "Urgent") + "," +
+                       fixture::task(3, "High") + "," + fixture::task(4, "Urgent", "Completed")));
+  s.write("ToDo/p2.json",
+          fixture::project(fixture::task(5, "Medium") + "," + fixture::task(6, "Urgent") + "," +
+                           fixture::task(7, "High", "Cancelled") + "," + fixture::task(8, "High")));
   // The order between the two files is the listing's.
-  const bool p1First =
-      store::listJSONFiles(s.container() / "ToDo").front().filename() == "p1.json";
+  const bool p1First = store::listJSONFiles(s.container() / "ToDo").front().filename() == "p1.json";
   const std::vector<std::string> expected =
-      p1First ? std::vector<std::string>{"task 2", "task 6", "task 3", "task 8", "task 5", "task 1"}
-              : std::vector<std::string>{"task 6", "task 2", "task 8", "task 3", "task 5", "task 1"};
+      p1First
+          ? std::vector<std::string>{"task 2", "task 6", "task 3", "task 8", "task 5", "task 1"}
+          : std::vector<std::string>{"task 6", "task 2", "task 8", "task 3", "task 5", "task 1"};
   EXPECT_EQ(titles(loadToDoFocusEntry(fixture::environment(s))), expected);
 }
 
@@ -38,7 +40,8 @@ TEST(ToDoFocus, EightUrgentTasksKeepTheFirstSixAndDuplicatesStay) {
   for (int i = 0; i < 8; ++i) tasks += (i ? "," : "") + fixture::task(i, "Urgent");
   s.write("ToDo/a.json", fixture::project(tasks));
   const auto e = loadToDoFocusEntry(fixture::environment(s));
-  EXPECT_EQ(titles(e), (std::vector<std::string>{"task 0", "task 1", "task 2", "task 3", "task 4", "task 5"}));
+  EXPECT_EQ(titles(e),
+            (std::vector<std::string>{"task 0", "task 1", "task 2", "task 3", "task 4", "task 5"}));
 
   TempStore twice;
   twice.write("ToDo/a.json", fixture::project(fixture::task(1, "Low")));
@@ -48,10 +51,12 @@ TEST(ToDoFocus, EightUrgentTasksKeepTheFirstSixAndDuplicatesStay) {
 
 TEST(ToDoFocus, AnInvalidTaskVoidsOnlyItsProject) {
   TempStore s;
-  s.write("ToDo/bad.json", fixture::project(fixture::task(1, "Urgent") + "," + fixture::task(2, "high")));
+  s.write("ToDo/bad.json",
+          fixture::project(fixture::task(1, "Urgent") + "," + fixture::task(2, "high")));
   s.write("ToDo/good.json", fixture::project(fixture::task(3, "Low")));
   s.write("ToDo/done.json", fixture::project(fixture::task(4, "Urgent", "Completed")));
-  EXPECT_EQ(titles(loadToDoFocusEntry(fixture::environment(s))), (std::vector<std::string>{"task 3"}));
+  EXPECT_EQ(titles(loadToDoFocusEntry(fixture::environment(s))),
+            (std::vector<std::string>{"task 3"}));
 }
 
 TEST(ToDoFocus, PlaceholderAndReload) {
