@@ -19,7 +19,7 @@ AgentStatusEntry loadAgentStatusEntry(const catalogue::HostEnvironment& env) {
   return AgentStatusEntry{env.clock.now(), {}, running, std::move(first)};
 }
 
-AgentStatusEntry AgentStatusProvider::placeholderEntry(records::Date now) {
+AgentStatusEntry agentStatusPlaceholder(records::Date now) {
   return AgentStatusEntry{now, {}, 1, "Research Agent"};
 }
 

@@ -21,12 +21,10 @@ inline constexpr std::string_view kAgentSessionHistoryKey = "agentSessionHistory
 
 AgentStatusEntry loadAgentStatusEntry(const catalogue::HostEnvironment& env);
 
-struct AgentStatusProvider : AppIntentTimelineProvider<AgentStatusProvider, AgentStatusEntry, 5> {
-  static AgentStatusEntry placeholderEntry(records::Date now);
-  static AgentStatusEntry load(const catalogue::HostEnvironment& env) {
-    return loadAgentStatusEntry(env);
-  }
-};
+AgentStatusEntry agentStatusPlaceholder(records::Date now);
+
+using AgentStatusProvider =
+    AppIntentTimelineProvider<AgentStatusEntry, &agentStatusPlaceholder, &loadAgentStatusEntry, 5>;
 
 }  // namespace orvane::timelines
 

@@ -1,9 +1,8 @@
 #pragma once
 // The shape every intent-configured provider shares: a placeholder that reads nothing, a snapshot
 // made by the provider's one loader, and a timeline of that single entry that asks to be reloaded
-// a fixed number of minutes later (the time read afresh after the entry is made). A provider
-// supplies `static Entry placeholderEntry(Date now)` and `static Entry load(const
-// HostEnvironment&)`.
+// a fixed number of minutes later (the time read afresh after the entry is made). A provider is
+// this template given its entry type, its placeholder, its loader and its reload interval.
 #include <utility>
 
 #include "catalogue/configuration_intent.hpp"
@@ -12,23 +11,24 @@
 
 namespace orvane::timelines {
 
-template <class Provider, class EntryType, int ReloadMinutes>
+template <class EntryType, EntryType (*PlaceholderEntry)(records::Date now),
+          EntryType (*Load)(const catalogue::HostEnvironment&), int ReloadMinutes>
 struct AppIntentTimelineProvider {
   using Entry = EntryType;
   static constexpr int kReloadMinutes = ReloadMinutes;
 
   Entry placeholder(const catalogue::TimelineContext&,
                     const catalogue::HostEnvironment& env) const {
-    return Provider::placeholderEntry(env.clock.now());
+    return PlaceholderEntry(env.clock.now());
   }
   Entry snapshot(const catalogue::ConfigurationAppIntent&, const catalogue::TimelineContext&,
                  const catalogue::HostEnvironment& env) const {
-    return Provider::load(env);
+    return Load(env);
   }
   catalogue::Timeline<Entry> timeline(const catalogue::ConfigurationAppIntent&,
                                       const catalogue::TimelineContext&,
                                       const catalogue::HostEnvironment& env) const {
-    Entry entry = Provider::load(env);
+    Entry entry = Load(env);
     const records::Date reload = env.clock.now().adding(60.0 * ReloadMinutes);
     catalogue::Timeline<Entry> timeline;
     timeline.entries.push_back(std::move(entry));

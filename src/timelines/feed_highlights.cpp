@@ -27,7 +27,7 @@ FeedHighlightEntry loadFeedHighlightEntry(const catalogue::HostEnvironment& env)
   return FeedHighlightEntry{env.clock.now(), {}, std::move(items)};
 }
 
-FeedHighlightEntry FeedHighlightsProvider::placeholderEntry(records::Date now) {
+FeedHighlightEntry feedHighlightsPlaceholder(records::Date now) {
   records::FeedItemMock item;
   item.id = records::Uuid::random();
   item.title = "Pipeline Completed";

@@ -19,13 +19,11 @@ inline constexpr std::size_t kFeedHighlightLimit = 4;
 
 FeedHighlightEntry loadFeedHighlightEntry(const catalogue::HostEnvironment& env);
 
-struct FeedHighlightsProvider
-    : AppIntentTimelineProvider<FeedHighlightsProvider, FeedHighlightEntry, 15> {
-  static FeedHighlightEntry placeholderEntry(records::Date now);
-  static FeedHighlightEntry load(const catalogue::HostEnvironment& env) {
-    return loadFeedHighlightEntry(env);
-  }
-};
+FeedHighlightEntry feedHighlightsPlaceholder(records::Date now);
+
+using FeedHighlightsProvider =
+    AppIntentTimelineProvider<FeedHighlightEntry, &feedHighlightsPlaceholder,
+                              &loadFeedHighlightEntry, 15>;
 
 }  // namespace orvane::timelines
 

@@ -24,7 +24,7 @@ NewsDigestEntry loadNewsDigestEntry(const catalogue::HostEnvironment& env) {
   return entry;
 }
 
-NewsDigestEntry NewsDigestProvider::placeholderEntry(records::Date now) {
+NewsDigestEntry newsDigestPlaceholder(records::Date now) {
   NewsDigestEntry entry;
   entry.date = now;
   entry.headline = "Morning AI Briefing";

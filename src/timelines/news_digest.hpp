@@ -24,12 +24,10 @@ inline constexpr std::string_view kNewsDigestDirectory = "NewsDigest";
 
 NewsDigestEntry loadNewsDigestEntry(const catalogue::HostEnvironment& env);
 
-struct NewsDigestProvider : AppIntentTimelineProvider<NewsDigestProvider, NewsDigestEntry, 30> {
-  static NewsDigestEntry placeholderEntry(records::Date now);
-  static NewsDigestEntry load(const catalogue::HostEnvironment& env) {
-    return loadNewsDigestEntry(env);
-  }
-};
+NewsDigestEntry newsDigestPlaceholder(records::Date now);
+
+using NewsDigestProvider =
+    AppIntentTimelineProvider<NewsDigestEntry, &newsDigestPlaceholder, &loadNewsDigestEntry, 30>;
 
 }  // namespace orvane::timelines
 

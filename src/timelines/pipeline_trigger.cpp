@@ -9,7 +9,7 @@ PipelineTriggerEntry loadPipelineTriggerEntry(const catalogue::HostEnvironment& 
   return PipelineTriggerEntry{env.clock.now(), {}, std::move(pipelines)};
 }
 
-PipelineTriggerEntry PipelineTriggerProvider::placeholderEntry(records::Date now) {
+PipelineTriggerEntry pipelineTriggerPlaceholder(records::Date now) {
   records::PipelineMock pipeline{records::Uuid::random(), "Daily Summarizer", "Summarize AI tasks",
                                  true};
   return PipelineTriggerEntry{now, {}, {std::move(pipeline)}};

@@ -17,13 +17,11 @@ inline constexpr std::string_view kFavoritePipelinesKey = "favoritePipelines";
 
 PipelineTriggerEntry loadPipelineTriggerEntry(const catalogue::HostEnvironment& env);
 
-struct PipelineTriggerProvider
-    : AppIntentTimelineProvider<PipelineTriggerProvider, PipelineTriggerEntry, 60> {
-  static PipelineTriggerEntry placeholderEntry(records::Date now);
-  static PipelineTriggerEntry load(const catalogue::HostEnvironment& env) {
-    return loadPipelineTriggerEntry(env);
-  }
-};
+PipelineTriggerEntry pipelineTriggerPlaceholder(records::Date now);
+
+using PipelineTriggerProvider =
+    AppIntentTimelineProvider<PipelineTriggerEntry, &pipelineTriggerPlaceholder,
+                              &loadPipelineTriggerEntry, 60>;
 
 }  // namespace orvane::timelines
 

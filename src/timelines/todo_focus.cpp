@@ -30,7 +30,7 @@ ToDoFocusEntry loadToDoFocusEntry(const catalogue::HostEnvironment& env) {
   return entry;
 }
 
-ToDoFocusEntry ToDoFocusProvider::placeholderEntry(records::Date now) {
+ToDoFocusEntry toDoFocusPlaceholder(records::Date now) {
   records::ToDoItemMock task{records::Uuid::random(), "Review PR #42",
                              records::ToDoPriorityMock::urgent, records::ToDoStatusMock::active};
   return ToDoFocusEntry{now, {}, {std::move(task)}};

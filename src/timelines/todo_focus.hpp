@@ -18,12 +18,10 @@ inline constexpr std::size_t kFocusTaskLimit = 6;
 
 ToDoFocusEntry loadToDoFocusEntry(const catalogue::HostEnvironment& env);
 
-struct ToDoFocusProvider : AppIntentTimelineProvider<ToDoFocusProvider, ToDoFocusEntry, 15> {
-  static ToDoFocusEntry placeholderEntry(records::Date now);
-  static ToDoFocusEntry load(const catalogue::HostEnvironment& env) {
-    return loadToDoFocusEntry(env);
-  }
-};
+ToDoFocusEntry toDoFocusPlaceholder(records::Date now);
+
+using ToDoFocusProvider =
+    AppIntentTimelineProvider<ToDoFocusEntry, &toDoFocusPlaceholder, &loadToDoFocusEntry, 15>;
 
 }  // namespace orvane::timelines
 
