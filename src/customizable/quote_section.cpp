@@ -1,0 +1,27 @@
+#include "customizable/section_renderers.hpp"
+#include "views/builder.hpp"
+#include "views/hex_color.hpp"
+
+namespace orvane::customizable {
+
+using namespace views;
+
+// The quote between curly quotation marks and its attribution; the section's label is not shown.
+Node quoteSection(const CustomizableWidgetSection&, SectionData data,
+                  const CustomizableWidgetColorScheme& scheme) {
+  std::optional<Node> quote, attribution;
+  if (data && data->quoteText) {
+    quote = localized("\u201C%@\u201D", {*data->quoteText})
+                .font(Font::textStyle(TextStyle::callout).italicized())
+                .foregroundStyle(colorFromHex(scheme.primary))
+                .lineLimit(3);
+  }
+  if (data && data->quoteAttribution) {
+    attribution = localized("\u2014 %@", {*data->quoteAttribution})
+                      .font(Font::textStyle(TextStyle::caption2))
+                      .foregroundStyle(colorFromHex(scheme.secondary));
+  }
+  return vstack(HorizontalAlignment::leading, 4.0, std::move(quote), std::move(attribution));
+}
+
+}  // namespace orvane::customizable
