@@ -1,0 +1,68 @@
+#include "floor_work.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <plist/plist.h>
+#include <simdjson.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orvane::bench {
+namespace {
+
+bool isJSONName(std::string_view name) {
+  const auto dot = name.rfind('.');
+  return dot != std::string_view::npos && dot != 0 && name.substr(dot + 1) == "json";
+}
+
+bool readWhole(int directory, const char* name, std::string& buffer) {
+  const int fd = ::openat(directory, name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok) {
+    buffer.resize(static_cast<std::size_t>(st.st_size));
+    ok = ::read(fd, buffer.data(), buffer.size()) == static_cast<ssize_t>(buffer.size());
+  }
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+std::size_t floorReadDirectory(const char* directory) {
+  DIR* dir = ::opendir(directory);
+  if (!dir) return 0;
+  std::string buffer;
+  std::size_t bytes = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!isJSONName(entry->d_name)) continue;
+    if (readWhole(::dirfd(dir), entry->d_name, buffer)) bytes += buffer.size();
+  }
+  ::closedir(dir);
+  return bytes;
+}
+
+std::size_t floorParsePreferences(const char* plistFile, const char* key) {
+  std::string file;
+  if (!readWhole(AT_FDCWD, plistFile, file)) return 0;
+  plist_t root = nullptr;
+  plist_from_memory(file.data(), static_cast<uint32_t>(file.size()), &root);
+  plist_t value = root ? plist_dict_get_item(root, key) : nullptr;
+  std::size_t elements = 0;
+  if (value && plist_get_node_type(value) == PLIST_DATA) {
+    uint64_t length = 0;
+    const char* bytes = plist_get_data_ptr(value, &length);
+    simdjson::dom::parser parser;
+    simdjson::dom::array array;
+    if (!parser.parse(bytes, length, true).get_array().get(array)) elements = array.size();
+  }
+  plist_free(root);
+  return elements;
+}
+
+}  // namespace orvane::bench

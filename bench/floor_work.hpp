@@ -1,0 +1,16 @@
+#pragma once
+// The least work a correct request must do on a store, with nothing of the records' meaning:
+// the yardstick that requests are measured against.
+#include <cstddef>
+
+namespace orvane::bench {
+
+// Lists the directory, keeps the entries named *.json and reads each whole (open, fstat, read,
+// close). Returns the bytes read.
+std::size_t floorReadDirectory(const char* directory);
+
+// Reads the property list, takes the key's data value and parses it once as JSON. Returns the
+// number of elements of the array, 0 when there is none.
+std::size_t floorParsePreferences(const char* plistFile, const char* key);
+
+}  // namespace orvane::bench

@@ -1,0 +1,310 @@
+#include "store_generator.hpp"
+
+#include <fcntl.h>
+#include <plist/plist.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <random>
+#include <stdexcept>
+#include <string_view>
+
+#include "records/date.hpp"
+#include "records/json_writer.hpp"
+#include "records/uuid.hpp"
+
+namespace orvane::bench {
+namespace {
+
+using records::JsonWriter;
+
+constexpr std::array<std::string_view, 64> kWords = {
+    "agent",     "pipeline", "summary",   "model",    "research", "daily",      "briefing",
+    "report",    "insight",  "dataset",   "review",   "release",  "benchmark",  "prompt",
+    "context",   "vector",   "search",    "index",    "planner",  "schedule",   "meeting",
+    "notes",     "draft",    "analysis",  "trend",    "market",   "signal",     "update",
+    "weekly",    "digest",   "feedback",  "customer", "support",  "ticket",     "deploy",
+    "staging",   "latency",  "quality",   "accuracy", "training", "evaluation", "safety",
+    "policy",    "Zürich",   "café",      "naïve",    "résumé",   "—",          "overview",
+    "highlight", "followup", "research",  "findings", "timeline", "roadmap",    "sprint",
+    "backlog",   "priority", "translate", "classify", "extract",  "compose",    "publish",
+    "archive"};
+
+constexpr std::array<std::string_view, 8> kPhases = {"running", "Running", "RUNNING", "completed",
+                                                     "failed",  "idle",    "queued",  "paused"};
+constexpr std::array<std::string_view, 4> kPriorities = {"Low", "Medium", "High", "Urgent"};
+constexpr std::array<std::string_view, 5> kProductTypes = {"pipeline", "agent", "newsDigest",
+                                                           "research", "chat"};
+constexpr std::array<std::string_view, 6> kIcons = {"gearshape.2.fill",   "sparkles",  "newspaper",
+                                                    "brain.head.profile", "bolt.fill", "doc.text"};
+
+// 2026-02-01T00:00:00Z as seconds since 1970; record dates fall in the thirty days after it.
+constexpr double kFirstDateUnix = 1769904000.0;
+
+class Source {
+ public:
+  explicit Source(std::uint64_t seed) : engine_(seed) {}
+
+  std::size_t below(std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(engine_);
+  }
+  bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(engine_) < p; }
+  std::string words(std::size_t least, std::size_t most) {
+    std::string out;
+    const std::size_t n = least + below(most - least + 1);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i) out.push_back(' ');
+      out.append(kWords[below(kWords.size())]);
+    }
+    return out;
+  }
+  std::string uuid() {
+    records::Uuid u;
+    for (auto& b : u.bytes) b = static_cast<std::uint8_t>(below(256));
+    u.bytes[6] = static_cast<std::uint8_t>((u.bytes[6] & 0x0F) | 0x40);
+    u.bytes[8] = static_cast<std::uint8_t>((u.bytes[8] & 0x3F) | 0x80);
+    std::string text = u.text();
+    // The host application writes either letter case; both must be read.
+    if (chance(0.3)) {
+      for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'F' ? c - 'A' + 'a' : c);
+    }
+    return text;
+  }
+  std::string hexColor() {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (int i = 0; i < 6; ++i) out.push_back(kHex[below(16)]);
+    return out;
+  }
+  // An RFC 3339 time in the thirty days from kFirstDateUnix; one in fifty repeats an earlier one,
+  // so that equal dates (ties) occur, some carry milliseconds and some a numeric offset.
+  std::string date() {
+    if (!recent_.empty() && chance(0.02)) return recent_[below(recent_.size())];
+    double unix = kFirstDateUnix + static_cast<double>(below(30 * 86400));
+    if (chance(0.1)) unix += static_cast<double>(1 + below(999)) / 1000.0;
+    std::string text;
+    if (chance(0.05)) {
+      text = records::formatRFC3339(records::Date::fromUnixSeconds(unix + 3600));
+      text.replace(text.size() - 1, 1, "+01:00");
+    } else {
+      text = records::formatRFC3339(records::Date::fromUnixSeconds(unix));
+    }
+    if (recent_.size() < 64) {
+      recent_.push_back(text);
+    } else {
+      recent_[below(recent_.size())] = text;
+    }
+    return text;
+  }
+
+ private:
+  std::mt19937_64 engine_;
+  std::vector<std::string> recent_;
+};
+
+// How an invalid file is broken; each reader must skip all of them.
+enum class Fault { truncated, missingRequired, wrongType, topLevelArray };
+
+std::string quotedKey(std::string_view key, std::string_view prefix = {}) {
+  std::string out;
+  out.push_back('"');
+  out.append(prefix).append(key);
+  out.push_back('"');
+  return out;
+}
+
+std::string broken(std::string valid, Fault fault, std::string_view requiredKey) {
+  switch (fault) {
+    case Fault::truncated:
+      valid.resize(valid.size() / 2);
+      return valid;
+    case Fault::missingRequired: {
+      // Renaming the key keeps the text well-formed JSON but loses the required field.
+      const std::string key = quotedKey(requiredKey);
+      const auto at = valid.find(key);
+      if (at != std::string::npos) valid.replace(at, key.size(), quotedKey(requiredKey, "_"));
+      return valid;
+    }
+    case Fault::wrongType: {
+      const std::string key = quotedKey(requiredKey) + ":";
+      const auto at = valid.find(key);
+      if (at != std::string::npos) valid.insert(at + key.size(), "[1],\"_x\":");
+      return valid;
+    }
+    case Fault::topLevelArray:
+      valid.insert(valid.begin(), '[');
+      valid.push_back(']');
+      return valid;
+  }
+  return valid;
+}
+
+std::string feedItem(Source& s) {
+  JsonWriter w;
+  w.beginObject();
+  w.key("id").string(s.uuid());
+  w.key("title").string(s.words(3, 9));
+  if (s.chance(0.8)) w.key("subtitle").string(s.words(8, 30));
+  w.key("isFavorite").boolean(s.chance(0.25));
+  w.key("createdAt").string(s.date());
+  if (s.chance(0.6)) w.key("productType").string(kProductTypes[s.below(kProductTypes.size())]);
+  if (s.chance(0.4)) w.key("thumbnailFileName").string(s.uuid() + ".jpg");
+  if (s.chance(0.3)) w.key("richCardFallback").string(s.words(20, 70));
+  if (s.chance(0.7)) w.key("contentIcon").string(kIcons[s.below(kIcons.size())]);
+  if (s.chance(0.6)) w.key("contentColor").string(s.hexColor());
+  if (s.chance(0.3)) w.key("body").string(s.words(20, 60));  // a key no reader knows
+  w.endObject();
+  return w.take();
+}
+
+std::string newsDigest(Source& s) {
+  JsonWriter w;
+  w.beginObject();
+  w.key("id").string(s.uuid());
+  w.key("headline").string(s.words(5, 12));
+  if (s.chance(0.9)) w.key("summary").string(s.words(25, 70));
+  w.key("sourceCount").integer(static_cast<std::int64_t>(1 + s.below(40)));
+  if (s.chance(0.5)) w.key("thumbnailFileName").string(s.uuid() + ".png");
+  if (s.chance(0.05)) {
+    w.key("keyFindings").null();
+  } else if (s.chance(0.85)) {
+    w.key("keyFindings").beginArray();
+    const std::size_t n = s.below(7);
+    for (std::size_t i = 0; i < n; ++i) w.string(s.words(4, 11));
+    w.endArray();
+  }
+  w.key("createdAt").string(s.date());
+  w.endObject();
+  return w.take();
+}
+
+std::string todoProject(Source& s) {
+  JsonWriter w;
+  w.beginObject();
+  w.key("name").string(s.words(1, 4));
+  w.key("color").string(s.hexColor());
+  w.key("items").beginArray();
+  const std::size_t n = 1 + s.below(6);
+  for (std::size_t i = 0; i < n; ++i) {
+    w.beginObject();
+    w.key("id").string(s.uuid());
+    w.key("title").string(s.words(3, 9));
+    w.key("priority").string(kPriorities[s.below(kPriorities.size())]);
+    const std::size_t status = s.below(100);
+    w.key("status").string(status < 55 ? "Active" : status < 85 ? "Completed" : "Cancelled");
+    w.endObject();
+  }
+  w.endArray();
+  w.endObject();
+  return w.take();
+}
+
+std::string sessionList(Source& s, std::size_t count) {
+  JsonWriter w;
+  w.beginArray();
+  for (std::size_t i = 0; i < count; ++i) {
+    w.beginObject();
+    w.key("id").string(s.chance(0.5) ? s.uuid() : "session-" + std::to_string(i));
+    // About a fifth of the sessions run, in three spellings.
+    const std::size_t phase = s.below(100);
+    w.key("phase").string(phase < 14   ? kPhases[0]
+                          : phase < 19 ? kPhases[1]
+                          : phase < 21 ? kPhases[2]
+                                       : kPhases[3 + s.below(5)]);
+    w.key("goal").string(s.words(4, 14));
+    if (s.chance(0.3)) w.key("startedAt").number(static_cast<double>(s.below(1u << 30)));
+    w.endObject();
+  }
+  w.endArray();
+  return w.take();
+}
+
+std::string pipelineList(Source& s, std::size_t count) {
+  JsonWriter w;
+  w.beginArray();
+  for (std::size_t i = 0; i < count; ++i) {
+    w.beginObject();
+    w.key("id").string(s.uuid());
+    w.key("name").string(s.words(2, 5));
+    if (s.chance(0.8)) w.key("description").string(s.words(6, 18));
+    if (s.chance(0.7)) w.key("isFavorite").boolean(s.chance(0.6));
+    w.endObject();
+  }
+  w.endArray();
+  return w.take();
+}
+
+void writeFile(const std::filesystem::path& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw std::runtime_error("cannot create " + path.string());
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) {
+      ::close(fd);
+      throw std::runtime_error("cannot write " + path.string());
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+}
+
+std::string binaryPropertyList(const std::string& sessions, const std::string& pipelines) {
+  plist_t dict = plist_new_dict();
+  plist_dict_set_item(dict, "agentSessionHistory",
+                      plist_new_data(sessions.data(), sessions.size()));
+  plist_dict_set_item(dict, "favoritePipelines",
+                      plist_new_data(pipelines.data(), pipelines.size()));
+  plist_dict_set_item(dict, "lastLaunchVersion", plist_new_string("4.2.0"));
+  char* bytes = nullptr;
+  uint32_t length = 0;
+  plist_to_bin(dict, &bytes, &length);
+  plist_free(dict);
+  if (!bytes) throw std::runtime_error("cannot encode the property list");
+  std::string out(bytes, length);
+  plist_to_bin_free(bytes);
+  return out;
+}
+
+struct RecordDirectory {
+  std::string_view name;
+  std::string (*make)(Source&);
+  std::string_view requiredKey;  // what a fault breaks
+};
+
+}  // namespace
+
+GeneratedStore generateStore(const StoreShape& shape) {
+  const std::filesystem::path container = shape.root / shape.appGroup;
+  Source source(shape.seed);
+  GeneratedStore result;
+  const RecordDirectory directories[] = {{"AIFeedWidgetSummaries", &feedItem, "isFavorite"},
+                                         {"AIFeed", &feedItem, "createdAt"},
+                                         {"NewsDigest", &newsDigest, "sourceCount"},
+                                         {"ToDo", &todoProject, "items"}};
+  for (const RecordDirectory& d : directories) {
+    const auto dir = container / d.name;
+    std::filesystem::create_directories(dir);
+    for (std::size_t i = 0; i < shape.count; ++i) {
+      std::string text = d.make(source);
+      if (source.chance(0.01)) {
+        text = broken(std::move(text), static_cast<Fault>(source.below(4)), d.requiredKey);
+        ++result.invalidFiles;
+      }
+      writeFile(dir / (source.uuid() + ".json"), text);
+      ++result.files;
+      // Now and then an editor's or a writer's leftover that the listing must pass over.
+      if (source.chance(0.002)) writeFile(dir / (source.uuid() + ".json.tmp"), text);
+    }
+  }
+  const auto preferences = container / "Library" / "Preferences";
+  std::filesystem::create_directories(preferences);
+  const std::string plist =
+      binaryPropertyList(sessionList(source, shape.count), pipelineList(source, shape.count));
+  writeFile(preferences / (shape.appGroup + ".plist"), plist);
+  result.suiteBytes = plist.size();
+  return result;
+}
+
+}  // namespace orvane::bench
