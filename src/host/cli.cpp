@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "host/entry_json.hpp"
+#include "host/render_commands.hpp"
 #include "host/request.hpp"
 #include "host/store_location.hpp"
 #include "host/view_json.hpp"
@@ -89,6 +90,19 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   addWidgetArguments(*view, o, true);
   view->add_option("--entry", o.entry, "Which entry to show (default: snapshot)")
       ->check(CLI::IsMember({"placeholder", "snapshot", "timeline"}));
+  RenderOptions drawing;
+  auto* render = app.add_subcommand("render", "Draw a widget's view to a PNG, SVG or PDF file");
+  addWidgetArguments(*render, o, true);
+  addEntryOption(*render, o.entry);
+  addRenderOptions(*render, drawing);
+  auto* tap = app.add_subcommand("tap", "Print the URL that a tap at a point of a widget opens");
+  addWidgetArguments(*tap, o, true);
+  addEntryOption(*tap, o.entry);
+  addTapOptions(*tap, drawing);
+  auto* gallery = app.add_subcommand(
+      "gallery", "Draw every widget in every family into a folder, with a page to browse them");
+  addEntryOption(*gallery, o.entry);
+  addGalleryOptions(*gallery, drawing);
 
   try {
     app.parse(argc, argv);
@@ -113,6 +127,8 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     records::JsonWriter w;
     if (list->parsed()) {
       writeBundle(w, catalogue::OrvaneWidgets());
+    } else if (gallery->parsed()) {
+      return runGallery(entryKindNamed(o.entry), environmentFor(o), drawing, err);
     } else {
       const auto& widget = requireWidget(o.kind);
       const catalogue::TimelineContext context{requireFamily(widget, o.family), o.preview};
@@ -123,6 +139,10 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         writeEntry(w, widget.snapshot(context, env));
       } else if (timeline->parsed()) {
         writeTimeline(w, widget.timeline(context, env));
+      } else if (render->parsed() || tap->parsed()) {
+        const auto entry = entryFor(widget, entryKindNamed(o.entry), context, env);
+        return render->parsed() ? runRender(widget, entry, context.family, env, drawing, err)
+                                : runTap(widget, entry, context.family, env, drawing, out);
       } else {
         const EntryKind kind = o.entry == "placeholder" ? EntryKind::placeholder
                                : o.entry == "timeline"  ? EntryKind::timeline
