@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "store/files.hpp"
+#include "store/property_list_limits.hpp"
 
 namespace orvane::store {
 namespace {
@@ -27,6 +28,7 @@ std::optional<std::string> dataValueInPropertyList(const std::string& plistBytes
   if (plistBytes.empty() || plistBytes.size() > std::numeric_limits<uint32_t>::max()) {
     return std::nullopt;
   }
+  if (!withinPropertyListParserLimits(plistBytes)) return std::nullopt;
   plist_t raw = nullptr;
   plist_from_memory(plistBytes.data(), static_cast<uint32_t>(plistBytes.size()), &raw);
   PlistPtr root(raw);

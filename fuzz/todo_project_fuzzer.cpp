@@ -1,0 +1,10 @@
+// One to-do project file: decoding never crashes, and what decodes survives encoding and decoding
+// again.
+#include "fuzz/record_round_trip.hpp"
+#include "records/todo.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace orvane;
+  fuzzing::checkRoundTrip<records::ToDoProjectMock>(data, size, {records::DateStrategy::iso8601});
+  return 0;
+}
