@@ -237,12 +237,15 @@ struct EnumTexts<views::VerticalAlignment> {
 template <>
 struct EnumTexts<views::Alignment> {
   using A = views::Alignment;
-  static constexpr std::pair<A, std::string_view> cases[] = {
-      {A::center, "center"},           {A::leading, "leading"},
-      {A::trailing, "trailing"},       {A::top, "top"},
-      {A::bottom, "bottom"},           {A::topLeading, "topLeading"},
-      {A::topTrailing, "topTrailing"}, {A::bottomLeading, "bottomLeading"},
-      {A::bottomTrailing, "bottomTrailing"}};
+  static constexpr std::pair<A, std::string_view> cases[] = {{A::center, "center"},
+                                                             {A::leading, "leading"},
+                                                             {A::trailing, "trailing"},
+                                                             {A::top, "top"},
+                                                             {A::bottom, "bottom"},
+                                                             {A::topLeading, "topLeading"},
+                                                             {A::topTrailing, "topTrailing"},
+                                                             {A::bottomLeading, "bottomLeading"},
+                                                             {A::bottomTrailing, "bottomTrailing"}};
 };
 template <>
 struct EnumTexts<views::RoundedCornerStyle> {
@@ -278,8 +281,8 @@ template <>
 struct EnumTexts<views::Edges> {
   using E = views::Edges;
   static constexpr std::pair<E, std::string_view> cases[] = {
-      {E::all, "all"},       {E::horizontal, "horizontal"}, {E::vertical, "vertical"},
-      {E::top, "top"},       {E::bottom, "bottom"},         {E::leading, "leading"},
+      {E::all, "all"},          {E::horizontal, "horizontal"}, {E::vertical, "vertical"},
+      {E::top, "top"},          {E::bottom, "bottom"},         {E::leading, "leading"},
       {E::trailing, "trailing"}};
 };
 template <>
