@@ -1,6 +1,6 @@
 #include <algorithm>
 #include <cstdint>
-#include <ranges>
+#include <numeric>
 #include <vector>
 
 #include "customizable/section_renderers.hpp"
@@ -30,7 +30,9 @@ Node bulletListSection(const CustomizableWidgetSection& section, SectionData dat
                        const CustomizableWidgetColorScheme& scheme) {
   static const std::vector<std::string> kNoItems;
   const std::vector<std::string>& items = data && data->listItems ? *data->listItems : kNoItems;
-  const auto rows = std::views::iota(int64_t{0}, rowCount(section, items.size()));
+  // The row positions as a plain list: clang 14 cannot use libstdc++ 12's range views.
+  std::vector<int64_t> rows(static_cast<std::size_t>(rowCount(section, items.size())));
+  std::iota(rows.begin(), rows.end(), int64_t{0});
   return vstack(HorizontalAlignment::leading, 3.0, sectionHeader(section, scheme),
                 forEach(
                     rows, [](int64_t, int64_t position) { return Identity{position}; },
