@@ -96,7 +96,11 @@ JsonWriter& JsonWriter::number(double v) {
   beforeValue();
   if (v == 0) v = 0;  // no "-0"
   char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  // The shortest form of a magnitude of 2^63 or more may be an integer literal beyond the 64-bit
+  // range, which JSON readers (this project's among them) refuse: write those with an exponent.
+  const auto res = std::fabs(v) >= 0x1p63
+                       ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific)
+                       : std::to_chars(buf, buf + sizeof buf, v);
   out_.append(buf, res.ptr);
   return *this;
 }
