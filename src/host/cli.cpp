@@ -34,13 +34,15 @@ void addWidgetArguments(CLI::App& command, Options& o, bool familyRequired) {
   if (familyRequired) family->required();
 }
 
-constexpr const char* kCommands = "list, placeholder, snapshot, timeline or view";
+constexpr const char* kCommands =
+    "list, placeholder, snapshot, timeline, view, render, tap or gallery";
 
 // The first word after the global options, when it is not a command, is named in the message.
 std::optional<std::string> unknownCommand(int argc, const char* const* argv) {
   static const std::string_view kValued[] = {"--app-group", "--store", "--standard-defaults",
                                              "--now"};
-  static const std::string_view kKnown[] = {"list", "placeholder", "snapshot", "timeline", "view"};
+  static const std::string_view kKnown[] = {"list", "placeholder", "snapshot", "timeline",
+                                            "view", "render",      "tap",      "gallery"};
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
     if (word.starts_with("-")) {
