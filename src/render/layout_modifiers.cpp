@@ -17,6 +17,11 @@ std::optional<double> clampOffer(std::optional<double> offered, std::optional<do
 
 double flexibleLength(double content, std::optional<double> offered, std::optional<double> lower,
                       std::optional<double> upper) {
+  // An infinite bound takes the whole offer, even when the content is larger: the content is
+  // then aligned in it and overflows on the far side of the alignment.
+  if (upper && std::isinf(*upper) && offered && std::isfinite(*offered)) {
+    return lower ? std::max(*lower, *offered) : *offered;
+  }
   double v = content;
   if (lower) v = std::max(*lower, std::min(v, offered.value_or(v)));
   if (upper) v = std::min(*upper, std::max(v, offered.value_or(v)));

@@ -10,7 +10,7 @@ namespace orvane::render {
 // (kept within a flexible frame's bounds).
 Proposal frameContentProposal(const views::Frame& frame, Proposal offered);
 // The frame's own size around content of `content` size. A flexible bound that is infinite
-// takes all that was offered.
+// takes all that was offered, no more and no less.
 Size frameSize(const views::Frame& frame, Proposal offered, Size content);
 
 struct Insets {

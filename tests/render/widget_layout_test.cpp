@@ -2,6 +2,7 @@
 // the widget's bounds, checked as frames in points.
 #include <gtest/gtest.h>
 
+#include "customizable/widget_entry.hpp"
 #include "widget_fixture.hpp"
 
 namespace orvane::render {
@@ -220,6 +221,60 @@ INSTANTIATE_TEST_SUITE_P(
                                 "checkmark.seal.fill", "All caught up!"},
                       EmptyCase{"ToDoFocusWidget", WidgetFamily::systemMedium, tasks({}),
                                 "checkmark.seal.fill", "All caught up!"}));
+
+}  // namespace
+}  // namespace orvane::render
+
+namespace orvane::render {
+namespace {
+
+using namespace testing;
+
+customizable::CustomizableWidgetConfig designOfLabels(int count) {
+  customizable::CustomizableWidgetConfig config;
+  config.id = "design";
+  for (int i = 1; i <= count; ++i) {
+    config.sections.push_back({"s" + std::to_string(i), "unknownType", "none",
+                               "Section " + std::to_string(i), std::nullopt});
+  }
+  config.colorScheme = customizable::defaultColorScheme();
+  config.refreshCadence = 3600;
+  return config;
+}
+
+TEST(CustomizableWidget, WithoutADesignTheInvitationIsCentredInTheContentArea) {
+  WidgetFixture f;
+  for (const auto family :
+       {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge}) {
+    const auto layout =
+        f.layout("CustomizableWidget", family,
+                 customizable::CustomizableWidgetEntry{kNow, std::nullopt, std::nullopt});
+    const Rect content = layout.geometry.content();
+    const LaidOutNode* icon = findSymbol(layout, "square.grid.2x2");
+    const LaidOutNode* invitation = findText(layout, "Create a widget");
+    const LaidOutNode* hint = findText(layout, "Use Shapewright");
+    ASSERT_TRUE(icon && invitation && hint);
+    EXPECT_EQ(layout.root.frame(), content);
+    EXPECT_NEAR(invitation->frame().midX(), content.midX(), kTolerance);
+    EXPECT_NEAR(hint->frame().minY() - invitation->frame().maxY(), 8, kTolerance);
+    EXPECT_NEAR((icon->frame().minY() + hint->frame().maxY()) / 2, content.midY(), kTolerance);
+  }
+}
+
+TEST(CustomizableWidget, SectionsStackFromTheTopLeftAndWhatDoesNotFitIsCutAtTheBottom) {
+  WidgetFixture f;
+  const auto layout =
+      f.layout("CustomizableWidget", WidgetFamily::systemSmall,
+               customizable::CustomizableWidgetEntry{kNow, designOfLabels(12), std::nullopt});
+  const Rect content = layout.geometry.content();
+  EXPECT_EQ(layout.root.frame(), content);
+  const LaidOutNode* first = findText(layout, "Section 1");
+  const LaidOutNode* last = findText(layout, "Section 12");
+  ASSERT_TRUE(first && last);
+  EXPECT_NEAR(first->frame().minX(), content.minX() + 12, kTolerance);
+  EXPECT_NEAR(first->frame().minY(), content.minY() + 12, kTolerance);
+  EXPECT_GT(last->frame().minY(), content.maxY());
+}
 
 }  // namespace
 }  // namespace orvane::render
