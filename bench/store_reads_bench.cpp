@@ -1,5 +1,6 @@
-// The store's reads against the floor, in process: listing and reading a record directory, and
-// taking a data value out of the preferences suite, at 100 to 100,000 records.
+// The store's reads against the floor, in process: listing and reading a record directory (one
+// file after another, and in io_uring batches), and taking a data value out of the preferences
+// suite, at 100 to 100,000 records.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -21,12 +22,13 @@ void floorDirectory(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void forEachJSONFile(benchmark::State& state) {
+template <store::FileReads How>
+void jsonFilesCase(benchmark::State& state) {
   const auto directory = feedDirectory(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     std::size_t bytes = 0;
     store::forEachJSONFile(
-        directory, [&](std::string_view, const std::string& text) { bytes += text.size(); });
+        directory, [&](std::string_view, const std::string& text) { bytes += text.size(); }, How);
     benchmark::DoNotOptimize(bytes);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -55,7 +57,8 @@ void sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(floorDirectory)->Name("FloorDirectory")->Apply(sizes);
-BENCHMARK(forEachJSONFile)->Name("ForEachJSONFile")->Apply(sizes);
+BENCHMARK(jsonFilesCase<store::FileReads::plain>)->Name("ForEachJSONFilePlain")->Apply(sizes);
+BENCHMARK(jsonFilesCase<store::FileReads::batched>)->Name("ForEachJSONFileBatched")->Apply(sizes);
 BENCHMARK(floorPreferences)->Name("FloorPreferences")->Apply(sizes);
 BENCHMARK(readDefaultsData)->Name("ReadDefaultsData")->Apply(sizes);
 

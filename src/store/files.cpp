@@ -2,25 +2,29 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
+#include <memory>
+
+#include "store/file_batch.hpp"
+#include "store/uring_batch_reader.hpp"
 
 namespace orvane::store {
 namespace {
 
+// Files per batch: enough to make a submission worth its system call, few enough that the
+// buffers of one batch stay small.
+constexpr unsigned kBatchSize = 64;
+
 struct DirCloser {
   void operator()(DIR* d) const { ::closedir(d); }
 };
+using Directory = std::unique_ptr<DIR, DirCloser>;
 
 // Calls `each(name, d_type)` for every direct entry but "." and "..", in listing order.
 template <class Each>
-void listDirectory(const std::filesystem::path& directory, Each&& each) {
-  std::unique_ptr<DIR, DirCloser> dir(::opendir(directory.c_str()));
-  if (!dir) return;
-  while (const dirent* entry = ::readdir(dir.get())) {
+void listDirectory(DIR* dir, Each&& each) {
+  while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name(entry->d_name);
     if (name == "." || name == "..") continue;
     each(name, entry->d_type);
@@ -30,35 +34,6 @@ void listDirectory(const std::filesystem::path& directory, Each&& each) {
 // Entries that are certainly not regular files need no open at all.
 bool cannotBeRegularFile(unsigned char type) {
   return type == DT_DIR || type == DT_FIFO || type == DT_SOCK || type == DT_CHR || type == DT_BLK;
-}
-
-bool readOpenFile(int fd, std::string& buffer) {
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  if (static_cast<std::size_t>(st.st_size) > kMaxFileBytes) return false;
-  // The file may change while it is read; read to its end, whatever fstat said.
-  std::size_t expected = static_cast<std::size_t>(st.st_size);
-  buffer.clear();
-  buffer.reserve(expected + 1 + kReadSlack);
-  std::size_t used = 0;
-  for (;;) {
-    if (buffer.capacity() - used < 1 + kReadSlack) {
-      if (buffer.capacity() > kMaxFileBytes + kReadSlack) return false;
-      buffer.reserve(buffer.capacity() * 2);
-    }
-    const std::size_t room = buffer.capacity() - used - kReadSlack;
-    buffer.resize(used + room);
-    const ssize_t n = ::read(fd, buffer.data() + used, room);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) break;
-    used += static_cast<std::size_t>(n);
-    if (used > kMaxFileBytes) return false;
-  }
-  buffer.resize(used);
-  return true;
 }
 
 }  // namespace
@@ -71,7 +46,9 @@ bool hasJSONExtension(std::string_view fileName) {
 
 std::vector<std::filesystem::path> listJSONFiles(const std::filesystem::path& directory) {
   std::vector<std::filesystem::path> out;
-  listDirectory(directory, [&](std::string_view name, unsigned char) {
+  const Directory dir(::opendir(directory.c_str()));
+  if (!dir) return out;
+  listDirectory(dir.get(), [&](std::string_view name, unsigned char) {
     if (hasJSONExtension(name)) out.push_back(directory / name);
   });
   return out;
@@ -92,17 +69,38 @@ std::optional<std::string> readFileData(const std::filesystem::path& file) {
   return buffer;
 }
 
-void forEachJSONFile(const std::filesystem::path& directory, const FileVisitor& visit) {
-  std::string buffer;
-  std::string path = directory.string();
-  if (path.empty() || path.back() != '/') path.push_back('/');
-  const std::size_t base = path.size();
-  listDirectory(directory, [&](std::string_view name, unsigned char type) {
+FileReads forEachJSONFile(const std::filesystem::path& directory, const FileVisitor& visit,
+                          FileReads how) {
+  const Directory dir(::opendir(directory.c_str()));
+  if (!dir) return FileReads::plain;
+  const int dirFd = ::dirfd(dir.get());
+  FileBatch batch;
+  std::unique_ptr<UringBatchReader> uring;
+  bool ringTried = how == FileReads::plain;
+  // Reads the batch, then hands its files on in listing order.
+  auto flush = [&] {
+    if (batch.size() == 0) return;
+    if (!ringTried && (how == FileReads::batched || batch.size() == kBatchSize)) {
+      uring = UringBatchReader::create(kBatchSize);
+      ringTried = true;
+    }
+    if (uring) {
+      uring->read(dirFd, batch);
+    } else {
+      readBatchPlainly(dirFd, batch);
+    }
+    for (const BatchedFile& file : batch.files()) {
+      if (file.read) visit(file.name, file.contents);
+    }
+    batch.clear();
+  };
+  listDirectory(dir.get(), [&](std::string_view name, unsigned char type) {
     if (!hasJSONExtension(name) || cannotBeRegularFile(type)) return;
-    path.resize(base);
-    path.append(name);
-    if (readFileInto(path, buffer)) visit(name, buffer);
+    batch.add(name);
+    if (batch.size() == kBatchSize) flush();
   });
+  flush();
+  return uring ? FileReads::batched : FileReads::plain;
 }
 
 }  // namespace orvane::store

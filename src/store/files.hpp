@@ -34,9 +34,17 @@ std::optional<std::string> readFileData(const std::filesystem::path& file);
 // Reads into `buffer` (reusing its storage); false when readFileData would give none.
 bool readFileInto(const std::filesystem::path& file, std::string& buffer);
 
+// How forEachJSONFile reads: `batched` gives each batch of files to the kernel at once through
+// io_uring where the kernel allows it, `plain` opens, checks, reads and closes one file after the
+// other; `automatic` batches a directory that holds at least one full batch of json files.
+// Whichever is used, the files, their order and their contents are the same.
+enum class FileReads { automatic, plain, batched };
+
 // Streams the json files of a directory in listing order: for each one that can be read, calls
-// `visit` with its file name and contents. The contents are valid only during the call.
+// `visit` with its file name and contents. The contents are valid only during the call. Returns
+// how the files were read: `batched` only when io_uring read them, else `plain`.
 using FileVisitor = std::function<void(std::string_view fileName, const std::string& contents)>;
-void forEachJSONFile(const std::filesystem::path& directory, const FileVisitor& visit);
+FileReads forEachJSONFile(const std::filesystem::path& directory, const FileVisitor& visit,
+                          FileReads how = FileReads::automatic);
 
 }  // namespace orvane::store

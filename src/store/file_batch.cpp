@@ -1,0 +1,89 @@
+#include "store/file_batch.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "store/files.hpp"
+
+namespace orvane::store {
+
+void FileBatch::add(std::string_view name) {
+  if (count_ == files_.size()) files_.emplace_back();
+  BatchedFile& file = files_[count_++];
+  file.name.assign(name);
+  file.read = false;
+}
+
+bool readRestOfFile(int fd, std::string& buffer, std::size_t used, std::size_t expected) {
+  for (;;) {
+    if (buffer.capacity() < used + 1 + kReadSlack) {
+      // Growing past the limit by one byte is enough to see that a file is over it.
+      buffer.reserve(std::min(std::max(buffer.capacity() * 2, used + 1 + kReadSlack),
+                              kMaxFileBytes + 1 + kReadSlack));
+    }
+    const std::size_t room = buffer.capacity() - used - kReadSlack;
+    buffer.resize(used + room);
+    const ssize_t n = ::pread(fd, buffer.data() + used, room, static_cast<off_t>(used));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    used += static_cast<std::size_t>(n);
+    if (used > kMaxFileBytes) return false;
+    if (n == 0) break;
+    // A regular file gives less than asked only at its end. Short of the size that fstat
+    // said, the file shrank or the read stopped early: one more read tells which.
+    if (static_cast<std::size_t>(n) < room && used >= expected) break;
+  }
+  buffer.resize(used);
+  return true;
+}
+
+bool readOpenFile(int fd, std::string& buffer) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const auto expected = static_cast<std::size_t>(st.st_size);
+  if (expected > kMaxFileBytes) return false;
+  buffer.clear();
+  // One byte more than the size said, so that a read which fills the room shows growth.
+  buffer.reserve(expected + 1 + kReadSlack);
+  return readRestOfFile(fd, buffer, 0, expected);
+}
+
+void closeDescriptors(std::vector<int>& fds) {
+  std::sort(fds.begin(), fds.end());
+  // Each run of consecutive numbers is closed at once: every number in it is one of ours.
+  for (std::size_t first = 0; first < fds.size();) {
+    std::size_t last = first;
+    while (last + 1 < fds.size() && fds[last + 1] == fds[last] + 1) ++last;
+    if (last == first || ::close_range(static_cast<unsigned>(fds[first]),
+                                       static_cast<unsigned>(fds[last]), 0) != 0) {
+      for (std::size_t i = first; i <= last; ++i) ::close(fds[i]);
+    }
+    first = last + 1;
+  }
+  fds.clear();
+}
+
+void readBatchPlainly(int directory, FileBatch& batch) {
+  std::vector<int> opened;
+  opened.reserve(batch.size());
+  for (BatchedFile& file : batch.files()) {
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; anything not regular is refused
+    // before a read.
+    int fd = ::openat(directory, file.name.c_str(), kOpenFlags);
+    if (fd < 0 && errno == EMFILE && !opened.empty()) {
+      closeDescriptors(opened);  // the batch holds too many: let go and try once more
+      fd = ::openat(directory, file.name.c_str(), kOpenFlags);
+    }
+    file.read = fd >= 0 && readOpenFile(fd, file.contents);
+    if (fd >= 0) opened.push_back(fd);
+  }
+  closeDescriptors(opened);
+}
+
+}  // namespace orvane::store
