@@ -26,7 +26,6 @@ function preferences(values) {
     .map(([key, value]) => `<key>${key}</key><data>${Buffer.from(JSON.stringify(value)).toString('base64')}</data>`)
     .join('');
   return `<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
 <plist version="1.0"><dict>${entries}</dict></plist>
 `;
 }
