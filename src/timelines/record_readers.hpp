@@ -20,17 +20,15 @@ template <class T, class Visit>
 bool forEachDefaultsRecord(const store::AppGroup& group, std::string_view key, Visit&& visit) {
   auto bytes = store::readDefaultsData(group, key);
   if (!bytes) return false;
-  simdjson::dom::parser parser;
-  records::JsonValue root;
-  simdjson::dom::array array;
-  if (parser.parse(*bytes).get(root) || root.get_array().get(array)) return false;
+  // Element by element: memory holds one element's parse however long the list is.
+  records::JsonArrayReader reader;
   const records::CodingOptions options{};
-  for (records::JsonValue element : array) {
+  return reader.forEachElement(*bytes, [&](records::JsonValue element) {
     auto record = records::decodeValue<T>(element, options);
     if (!record) return false;
     visit(std::move(*record));
-  }
-  return true;
+    return true;
+  });
 }
 
 // The list of records under a preferences key; empty on any failure.
