@@ -53,8 +53,13 @@ JsonWriter& JsonWriter::string(std::string_view s) {
   beforeValue();
   static constexpr char kHex[] = "0123456789abcdef";
   out_.push_back('"');
-  for (const char ch : s) {
-    const auto c = static_cast<unsigned char>(ch);
+  // Characters that need no escape go out in runs, appended whole.
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out_.append(s.data() + run, i - run);
+    run = i + 1;
     switch (c) {
       case '"':
         out_ += "\\\"";
@@ -78,15 +83,12 @@ JsonWriter& JsonWriter::string(std::string_view s) {
         out_ += "\\f";
         break;
       default:
-        if (c < 0x20) {
-          out_ += "\\u00";
-          out_.push_back(kHex[c >> 4]);
-          out_.push_back(kHex[c & 0xF]);
-        } else {
-          out_.push_back(ch);
-        }
+        out_ += "\\u00";
+        out_.push_back(kHex[c >> 4]);
+        out_.push_back(kHex[c & 0xF]);
     }
   }
+  out_.append(s.data() + run, s.size() - run);
   out_.push_back('"');
   return *this;
 }

@@ -1,14 +1,23 @@
 #include "records/uuid.hpp"
 
+#include <array>
 #include <random>
 
 namespace orvane::records {
 namespace {
+// The value of each hexadecimal digit, either letter case; -1 for every other byte.
+constexpr std::array<int8_t, 256> kHexValues = [] {
+  std::array<int8_t, 256> table{};
+  table.fill(-1);
+  for (int d = 0; d < 10; ++d) table['0' + d] = static_cast<int8_t>(d);
+  for (int d = 0; d < 6; ++d) {
+    table['a' + d] = static_cast<int8_t>(10 + d);
+    table['A' + d] = static_cast<int8_t>(10 + d);
+  }
+  return table;
+}();
 int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+  return kHexValues[static_cast<unsigned char>(c)];
 }
 constexpr bool isHyphenPosition(size_t i) {
   return i == 8 || i == 13 || i == 18 || i == 23;
