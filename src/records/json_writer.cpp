@@ -1,5 +1,6 @@
 #include "records/json_writer.hpp"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -49,17 +50,30 @@ JsonWriter& JsonWriter::key(std::string_view k) {
   return *this;
 }
 
+namespace {
+// The bytes that a JSON string cannot hold as they are: the quote, the backslash and the controls.
+constexpr std::array<bool, 256> kEscaped = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 0x20; ++c) table[c] = true;
+  table['"'] = table['\\'] = true;
+  return table;
+}();
+}  // namespace
+
 JsonWriter& JsonWriter::string(std::string_view s) {
   beforeValue();
   static constexpr char kHex[] = "0123456789abcdef";
   out_.push_back('"');
   // Characters that need no escape go out in runs, appended whole.
-  std::size_t run = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out_.append(s.data() + run, i - run);
-    run = i + 1;
+  const char* at = s.data();
+  const char* const end = at + s.size();
+  while (at != end) {
+    const char* clean = at;
+    while (clean != end && !kEscaped[static_cast<unsigned char>(*clean)]) ++clean;
+    out_.append(at, static_cast<std::size_t>(clean - at));
+    if (clean == end) break;
+    const auto c = static_cast<unsigned char>(*clean);
+    at = clean + 1;
     switch (c) {
       case '"':
         out_ += "\\\"";
@@ -88,7 +102,6 @@ JsonWriter& JsonWriter::string(std::string_view s) {
         out_.push_back(kHex[c & 0xF]);
     }
   }
-  out_.append(s.data() + run, s.size() - run);
   out_.push_back('"');
   return *this;
 }

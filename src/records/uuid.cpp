@@ -56,12 +56,12 @@ Uuid Uuid::random() {
 
 std::string Uuid::text() const {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string s;
-  s.reserve(36);
-  for (size_t i = 0; i < 16; ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) s.push_back('-');
-    s.push_back(kHex[bytes[i] >> 4]);
-    s.push_back(kHex[bytes[i] & 0xF]);
+  std::string s(36, '-');
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) ++at;  // past the hyphen
+    s[at++] = kHex[bytes[i] >> 4];
+    s[at++] = kHex[bytes[i] & 0xF];
   }
   return s;
 }
