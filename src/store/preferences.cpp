@@ -23,16 +23,23 @@ std::filesystem::path preferencesFile(const AppGroup& group) {
   return group.location.standardDefaults;
 }
 
-std::optional<std::string> dataValueInPropertyList(const std::string& plistBytes,
-                                                   std::string_view key) {
+namespace {
+
+// The top dictionary of a property list, or none (not a property list within the parser's
+// limits, or not a dictionary at the top).
+PlistPtr parseDictionary(const std::string& plistBytes) {
   if (plistBytes.empty() || plistBytes.size() > std::numeric_limits<uint32_t>::max()) {
-    return std::nullopt;
+    return nullptr;
   }
-  if (!withinPropertyListParserLimits(plistBytes)) return std::nullopt;
+  if (!withinPropertyListParserLimits(plistBytes)) return nullptr;
   plist_t raw = nullptr;
   plist_from_memory(plistBytes.data(), static_cast<uint32_t>(plistBytes.size()), &raw);
   PlistPtr root(raw);
-  if (!root || plist_get_node_type(root.get()) != PLIST_DICT) return std::nullopt;
+  if (!root || plist_get_node_type(root.get()) != PLIST_DICT) return nullptr;
+  return root;
+}
+
+std::optional<std::string> dataValueIn(const PlistPtr& root, std::string_view key) {
   const std::string k(key);
   plist_t value = plist_dict_get_item(root.get(), k.c_str());
   if (!value || plist_get_node_type(value) != PLIST_DATA) return std::nullopt;
@@ -44,10 +51,24 @@ std::optional<std::string> dataValueInPropertyList(const std::string& plistBytes
   return out;
 }
 
+}  // namespace
+
+std::optional<std::string> dataValueInPropertyList(const std::string& plistBytes,
+                                                   std::string_view key) {
+  const PlistPtr root = parseDictionary(plistBytes);
+  if (!root) return std::nullopt;
+  return dataValueIn(root, key);
+}
+
 std::optional<std::string> readDefaultsData(const AppGroup& group, std::string_view key) {
   auto bytes = readFileData(preferencesFile(group));
   if (!bytes) return std::nullopt;
-  return dataValueInPropertyList(*bytes, key);
+  const PlistPtr root = parseDictionary(*bytes);
+  // The parsed list holds its own copy of every value: the file's bytes can go before the
+  // value is copied out, so that the two never sit in memory beside the copy.
+  bytes.reset();
+  if (!root) return std::nullopt;
+  return dataValueIn(root, key);
 }
 
 }  // namespace orvane::store
