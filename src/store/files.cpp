@@ -16,6 +16,13 @@ namespace {
 // buffers of one batch stay small.
 constexpr unsigned kBatchSize = 64;
 
+// What `automatic` does with a directory of at least one full batch (see CMakeLists.txt).
+#ifdef ORVANE_BATCHED_READS
+constexpr bool kBatchLargeDirectories = true;
+#else
+constexpr bool kBatchLargeDirectories = false;
+#endif
+
 struct DirCloser {
   void operator()(DIR* d) const { ::closedir(d); }
 };
@@ -80,7 +87,8 @@ FileReads forEachJSONFile(const std::filesystem::path& directory, const FileVisi
   // Reads the batch, then hands its files on in listing order.
   auto flush = [&] {
     if (batch.size() == 0) return;
-    if (!ringTried && (how == FileReads::batched || batch.size() == kBatchSize)) {
+    if (!ringTried &&
+        (how == FileReads::batched || (kBatchLargeDirectories && batch.size() == kBatchSize))) {
       uring = UringBatchReader::create(kBatchSize);
       ringTried = true;
     }

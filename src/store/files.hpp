@@ -35,8 +35,9 @@ std::optional<std::string> readFileData(const std::filesystem::path& file);
 bool readFileInto(const std::filesystem::path& file, std::string& buffer);
 
 // How forEachJSONFile reads: `batched` gives each batch of files to the kernel at once through
-// io_uring where the kernel allows it, `plain` opens, checks, reads and closes one file after the
-// other; `automatic` batches a directory that holds at least one full batch of json files.
+// io_uring where the kernel allows it, `plain` opens, checks and reads one file after the other
+// and closes each batch at once; `automatic` reads plainly, or, when built with
+// ORVANE_BATCHED_READS, batches a directory that holds at least one full batch of json files.
 // Whichever is used, the files, their order and their contents are the same.
 enum class FileReads { automatic, plain, batched };
 

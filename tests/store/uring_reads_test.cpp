@@ -94,16 +94,14 @@ TEST(UringReads, GiveWhatPlainReadsGiveInListingOrder) {
   EXPECT_EQ(batched.size(), 300u + 3u);  // f0..f299, .hidden.json, link.json, limit.json
 }
 
-TEST(UringReads, AutomaticBatchesOnlyADirectoryOfAFullBatch) {
+TEST(UringReads, AutomaticReadsTheSameFilesAndBatchesNoSmallDirectory) {
   testing::TempStore s;
   const auto dir = awkwardDirectory(s);
-  if (!kernelOffersIoUring(dir)) GTEST_SKIP() << "this kernel refuses io_uring";
-  FileReads used = FileReads::plain;
-  EXPECT_EQ(visits(dir, FileReads::automatic, &used), visits(dir, FileReads::plain));
-  EXPECT_EQ(used, FileReads::batched);
+  EXPECT_EQ(visits(dir, FileReads::automatic), visits(dir, FileReads::plain));
 
   s.write("Small/a.json", "A");
   s.write("Small/b.json", "B");
+  FileReads used = FileReads::batched;
   EXPECT_EQ(visits(s.container() / "Small", FileReads::automatic, &used).size(), 2u);
   EXPECT_EQ(used, FileReads::plain);
   EXPECT_TRUE(visits(s.container() / "Missing", FileReads::batched, &used).empty());
