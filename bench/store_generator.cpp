@@ -13,6 +13,7 @@
 #include "records/date.hpp"
 #include "records/json_writer.hpp"
 #include "records/uuid.hpp"
+#include "thumbnail_png.hpp"
 
 namespace orvane::bench {
 namespace {
@@ -45,6 +46,8 @@ constexpr double kFirstDateUnix = 1769904000.0;
 class Source {
  public:
   explicit Source(std::uint64_t seed) : engine_(seed) {}
+
+  std::vector<std::string> thumbnails;  // names of the feed thumbnails the records refer to
 
   std::size_t below(std::size_t n) {
     return std::uniform_int_distribution<std::size_t>(0, n - 1)(engine_);
@@ -149,7 +152,11 @@ std::string feedItem(Source& s) {
   w.key("isFavorite").boolean(s.chance(0.25));
   w.key("createdAt").string(s.date());
   if (s.chance(0.6)) w.key("productType").string(kProductTypes[s.below(kProductTypes.size())]);
-  if (s.chance(0.4)) w.key("thumbnailFileName").string(s.uuid() + ".jpg");
+  if (s.chance(0.4)) {
+    std::string name = s.uuid() + ".png";
+    w.key("thumbnailFileName").string(name);
+    s.thumbnails.push_back(std::move(name));
+  }
   if (s.chance(0.3)) w.key("richCardFallback").string(s.words(20, 70));
   if (s.chance(0.7)) w.key("contentIcon").string(kIcons[s.below(kIcons.size())]);
   if (s.chance(0.6)) w.key("contentColor").string(s.hexColor());
@@ -298,6 +305,13 @@ GeneratedStore generateStore(const StoreShape& shape) {
       if (source.chance(0.002)) writeFile(dir / (source.uuid() + ".json.tmp"), text);
     }
   }
+  // Every thumbnail that a feed item names exists, as the host application writes them.
+  const auto thumbnails = container / "FeedThumbnails";
+  std::filesystem::create_directories(thumbnails);
+  const std::string_view png(reinterpret_cast<const char*>(kThumbnailPng.data()),
+                             kThumbnailPng.size());
+  for (const std::string& name : source.thumbnails) writeFile(thumbnails / name, png);
+
   const auto preferences = container / "Library" / "Preferences";
   std::filesystem::create_directories(preferences);
   const std::string plist =

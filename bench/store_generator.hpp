@@ -1,8 +1,9 @@
 #pragma once
 // Writes a synthetic app-group store of a chosen size: `count` record files in each of the four
 // record directories (feed summaries, feed, news digests, to-do projects), about one in a hundred
-// of them invalid, and a binary property-list suite holding `count` agent sessions and `count`
-// pipelines. The same shape and seed always give the same bytes.
+// of them invalid, the feed thumbnails that the items name, and a binary property-list suite
+// holding `count` agent sessions and `count` pipelines. The same shape and seed always give the
+// same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
