@@ -92,6 +92,7 @@ void UringBatchReader::read(int directory, FileBatch& batch) {
   }
   fds_.assign(files.size(), -1);
   sizes_.assign(files.size(), 0);
+  tooMany_.clear();
   for (std::size_t i = 0; i < files.size(); ++i) {
     files[i].read = false;
     io_uring_sqe* sqe = io_uring_get_sqe(&ring_);
@@ -100,8 +101,11 @@ void UringBatchReader::read(int directory, FileBatch& batch) {
   }
   const bool opened =
       submitAndReap(static_cast<unsigned>(files.size()), [&](const io_uring_cqe& cqe) {
-        if (stepOf(cqe.user_data) == Step::open && cqe.res >= 0) {
+        if (stepOf(cqe.user_data) != Step::open) return;
+        if (cqe.res >= 0) {
           fds_[indexOf(cqe.user_data)] = cqe.res;
+        } else if (cqe.res == -EMFILE || cqe.res == -ENFILE) {
+          tooMany_.push_back(indexOf(cqe.user_data));
         }
       });
   for (int fd : fds_) {
@@ -115,6 +119,15 @@ void UringBatchReader::read(int directory, FileBatch& batch) {
   }
   readOpened(batch);
   closeDescriptors(opened_);
+  // Files that found the descriptor table full are read once more, plainly, now that the
+  // batch has let go of its own (as readBatchPlainly does).
+  for (std::size_t i : tooMany_) {
+    const int fd = ::openat(directory, files[i].name.c_str(), kOpenFlags);
+    if (fd < 0) continue;
+    files[i].read = readOpenFile(fd, files[i].contents);
+    ::close(fd);
+  }
+  tooMany_.clear();
 }
 
 void UringBatchReader::readOpened(FileBatch& batch) {

@@ -37,10 +37,11 @@ class UringBatchReader {
   io_uring ring_{};
   unsigned batchSize_;
   bool initialized_ = false;
-  bool working_ = true;             // false once the ring failed: read plainly from then on
-  std::vector<int> fds_;            // per file of the batch: its descriptor, or -1
-  std::vector<std::size_t> sizes_;  // per file: its size by fstat
-  std::vector<int> opened_;         // every descriptor the batch holds, to close at its end
+  bool working_ = true;               // false once the ring failed: read plainly from then on
+  std::vector<int> fds_;              // per file of the batch: its descriptor, or -1
+  std::vector<std::size_t> sizes_;    // per file: its size by fstat
+  std::vector<int> opened_;           // every descriptor the batch holds, to close at its end
+  std::vector<std::size_t> tooMany_;  // files whose open found the descriptor table full
 };
 
 }  // namespace orvane::store

@@ -7,6 +7,7 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -137,6 +138,30 @@ TEST(UringReads, FallBackToPlainReadsWhereTheKernelRefusesIoUring) {
     const Visits got = visits(dir, FileReads::batched, &used);
     const Visits automatic = visits(dir, FileReads::automatic);
     ::_exit(got != plain || automatic != plain ? 1 : used != FileReads::plain ? 2 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(UringReads, ReadEveryFileWhenFewDescriptorsAreLeft) {
+  // A batch holds its files open until its end; with only a few descriptors to spare, both ways
+  // let go of the batch's and try again rather than skip a file.
+  testing::TempStore s;
+  const auto dir = awkwardDirectory(s);
+  const Visits plain = visits(dir, FileReads::plain);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int lowestFree = ::dup(0);
+    ::close(lowestFree);
+    const rlimit few{static_cast<rlim_t>(lowestFree + 10), static_cast<rlim_t>(lowestFree + 10)};
+    if (::setrlimit(RLIMIT_NOFILE, &few) != 0) ::_exit(3);
+    const bool same = visits(dir, FileReads::plain) == plain &&
+                      visits(dir, FileReads::batched) == plain &&
+                      visits(dir, FileReads::automatic) == plain;
+    ::_exit(same ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
