@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "reliability/hostile_files.hpp"
+#include "reliability/tiny_png.hpp"
 #include "support/run_host.hpp"
 #include "support/temp_store.hpp"
 
@@ -28,14 +29,6 @@ using simdjson::dom::element;
 constexpr const char* kNow = "2026-03-01T09:00:00Z";
 constexpr const char* kNewest = "2026-02-28T12:00:00Z";  // the hostile records' date
 constexpr std::size_t kHugeBytes = 20u << 20;            // tens of megabytes
-
-// A 2 by 1 pixel PNG.
-constexpr std::string_view kPNG(
-    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02"
-    "\x00\x00\x00\x01\x08\x02\x00\x00\x00\x7b\x40\xe8\xdd\x00\x00\x00\x0d\x49\x44\x41"
-    "\x54\x78\x9c\x63\xf8\xcf\x00\x04\xff\x01\x07\x00\x01\xff\xe2\x23\x9e\x59\x00\x00"
-    "\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
-    70);
 
 std::string uuid(int n) {
   char buf[40];
@@ -190,8 +183,8 @@ void writeMainStore(TempStore& s, std::size_t bigBytes) {
   writeFile(c / "AIFeed" / "huge.json",
             feedItem("feed-huge", "2026-02-10T08:00:00Z", R"(,"subtitle":")" + big + "\""));
   fs::create_directories(c / "FeedThumbnails");
-  writeFile(c / "FeedThumbnails" / "thumb.png", kPNG);
-  writeFile(c / "outside.png", kPNG);
+  writeFile(c / "FeedThumbnails" / "thumb.png", kTinyPNG);
+  writeFile(c / "outside.png", kTinyPNG);
 
   writeHostileEntries(c / "NewsDigest", [](std::string_view t, std::string_view x) {
     return digest(t, kNewest, "7", x);
