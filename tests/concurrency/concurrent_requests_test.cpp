@@ -1,4 +1,5 @@
-// Requests of every widget on many threads at once, through the bundle's own functions, while a
+// Requests of every widget on many threads at once, through the bundle's own functions (and the
+// record directories read in io_uring batches on two more), while a
 // writer keeps replacing the store's files (tests/concurrency/generation_store.hpp). Every entry
 // consists of whole records that some generation wrote (generation_checks.hpp), views are built
 // and written from them, nothing crashes, and no file descriptor is left open. Run under
@@ -18,12 +19,15 @@
 #include "concurrency/generation_checks.hpp"
 #include "concurrency/generation_store.hpp"
 #include "host/view_json.hpp"
+#include "records/parse.hpp"
+#include "store/store.hpp"
 #include "support/temp_store.hpp"
 
 namespace orvane::testing {
 namespace {
 
 constexpr int kReaderThreads = 8;
+constexpr int kBatchedReaderThreads = 2;
 constexpr int kRoundsPerThread = 40;  // each round: every widget's snapshot, timeline and views
 constexpr int kGenerations = 20000;
 
@@ -94,6 +98,37 @@ void requestRound(const catalogue::HostEnvironment& env, int round, Findings& fi
   }
 }
 
+// The record directories read in io_uring batches (the store's other way of reading, off by
+// default), every record checked on its own as the one record of an entry.
+void batchedReadRound(const store::AppGroup& group, Findings& findings) {
+  const auto container = *store::sharedContainerURL(group);
+  records::JsonReader reader;
+  const auto each = [&](const char* directory, auto decode) {
+    store::forEachJSONFile(
+        container / directory,
+        [&](std::string_view name, const std::string& bytes) {
+          findings.add(std::string("batched ") + directory + "/" + std::string(name),
+                       decode(bytes));
+        },
+        store::FileReads::batched);
+  };
+  const records::CodingOptions iso{records::DateStrategy::iso8601};
+  each("AIFeedWidgetSummaries", [&](const std::string& bytes) {
+    auto item = reader.decode<records::FeedItemMock>(bytes, iso);
+    return item ? inconsistency(timelines::FeedHighlightEntry{{}, {}, {*item}}) : "";
+  });
+  each("NewsDigest", [&](const std::string& bytes) {
+    auto digest = reader.decode<records::NewsDigestItemMock>(bytes, iso);
+    if (!digest) return std::string();
+    timelines::NewsDigestEntry e;
+    e.headline = digest->headline;
+    e.summary = digest->summary;
+    e.sourceCount = digest->sourceCount;
+    e.keyFindings = digest->keyFindings.value_or(std::vector<std::string>{});
+    return inconsistency(e);
+  });
+}
+
 TEST(ConcurrentRequests, EveryEntryHoldsWholeRecordsWhileTheStoreIsReplaced) {
   TempStore store;
   store.makeContainer();
@@ -113,7 +148,7 @@ TEST(ConcurrentRequests, EveryEntryHoldsWholeRecordsWhileTheStoreIsReplaced) {
   const std::size_t descriptorsBefore = openDescriptors();
 
   Findings findings;
-  std::atomic<int> readersLeft{kReaderThreads};
+  std::atomic<int> readersLeft{kReaderThreads + kBatchedReaderThreads};
   std::atomic<int> generationsWritten{1};
   std::thread replacing([&] {
     for (int gen = 2; gen <= kGenerations && readersLeft.load() > 0; ++gen) {
@@ -129,6 +164,15 @@ TEST(ConcurrentRequests, EveryEntryHoldsWholeRecordsWhileTheStoreIsReplaced) {
         // whatever the scheduler does.
         while (generationsWritten.load() < 2 + round) std::this_thread::yield();
         requestRound(env, t + round, findings);
+      }
+      --readersLeft;
+    });
+  }
+  for (int t = 0; t < kBatchedReaderThreads; ++t) {
+    readers.emplace_back([&] {
+      for (int round = 0; round < kRoundsPerThread; ++round) {
+        while (generationsWritten.load() < 2 + round) std::this_thread::yield();
+        batchedReadRound(store.group(), findings);
       }
       --readersLeft;
     });
