@@ -1,12 +1,13 @@
-// The favourite pipelines, a JSON array of pipelines under a preferences key: decoding never
-// crashes, and what decodes survives encoding and decoding again.
+// The favourite pipelines, a JSON array of pipelines under a preferences key: read as the
+// provider reads it, element by element, the list is the one a whole parse gives; decoding never
+// crashes; and what decodes survives encoding and decoding again.
 #include <vector>
 
-#include "fuzz/record_round_trip.hpp"
+#include "fuzz/preferences_list.hpp"
 #include "records/pipeline.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace orvane;
-  fuzzing::checkRoundTrip<std::vector<records::PipelineMock>>(data, size, {});
+  fuzzing::checkPreferencesList<records::PipelineMock>(data, size);
   return 0;
 }

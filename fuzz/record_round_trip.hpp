@@ -1,12 +1,14 @@
 #pragma once
 // The property every record fuzz target checks: text that decodes as a T encodes to JSON that
-// decodes again, and that second decoding encodes to exactly the same text. The input is read the
-// way the store hands files to the decoder: in a buffer with spare capacity after its end.
+// decodes again, to the same value (fuzz/same_value.hpp), and that second decoding encodes to
+// exactly the same text. The input is read the way the store hands files to the decoder: in a
+// buffer with spare capacity after its end.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "fuzz/property_check.hpp"
+#include "fuzz/same_value.hpp"
 #include "records/parse.hpp"
 #include "store/files.hpp"
 
@@ -29,6 +31,8 @@ void checkRoundTrip(const uint8_t* data, std::size_t size, const records::Coding
   const std::string encoded = records::encodeJSON(*decoded, options);
   const auto again = reader.decode<T>(encoded, options);
   if (!again) fail("the encoding of a decoded value does not decode", encoded);
+  if (!sameValue(*again, *decoded))
+    fail("the encoding of a decoded value decodes to another", encoded);
   const std::string reencoded = records::encodeJSON(*again, options);
   if (reencoded != encoded)
     fail("decoding and encoding again changes the text", encoded + "\n" + reencoded);
