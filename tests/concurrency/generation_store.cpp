@@ -87,7 +87,9 @@ std::string sessions(int gen) {
     list += R"({"id":"a)" + std::to_string(k) + R"(","phase":"Running","goal":)" +
             quoted(name("agent", gen, k)) + "},";
   }
-  return "[" + list + R"({"id":"z","phase":"completed","goal":"done"}])";
+  // A phase that is not ASCII, so that every request maps case through ICU too.
+  return "[" + list + R"({"id":"z","phase":"completed","goal":"done"},)" +
+         R"({"id":"u","phase":"RÜNNING","goal":"not running"}])";
 }
 
 std::string pipelines(int gen) {
