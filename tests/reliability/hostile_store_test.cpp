@@ -319,10 +319,14 @@ struct PreferencesCase {
   std::size_t pipelineCount;
 };
 
-// Both keys holding `value` (data bytes).
-std::function<void(TempStore&)> bothKeys(std::string value) {
-  return [value](TempStore& s) {
-    s.writeSuite({{"agentSessionHistory", value}, {"favoritePipelines", value}});
+// Both keys holding their lists as data, each with `text` written raw into its first string of
+// text (a goal, a name) and then changed by `spoil`.
+std::function<void(TempStore&)> bothKeys(
+    std::string text, std::function<std::string(const std::string&)> spoil =
+                          [](const std::string& list) { return list; }) {
+  return [text, spoil](TempStore& s) {
+    s.writeSuite({{"agentSessionHistory", spoil(sessions(text))},
+                  {"favoritePipelines", spoil(pipelines(text))}});
   };
 }
 
@@ -339,30 +343,27 @@ TEST(HostileStore, BrokenPreferencesHoldNoRecordsAndNeverStopTheHost) {
   const std::string valid = propertyList(
       {{"agentSessionHistory", sessions("agent-a")}, {"favoritePipelines", pipelines("pipe-a")}});
   const PreferencesCase cases[] = {
-      {"valid values",
-       [](TempStore& s) {
-         s.writeSuite({{"agentSessionHistory", sessions("agent-a")},
-                       {"favoritePipelines", pipelines("pipe-a")}});
-       },
-       2, 2},
-      {"JSON cut short", bothKeys(sessions("a").substr(0, 30)), 0, 0},
-      {"invalid UTF-8", bothKeys(sessions("bad \xC3\x28")), 0, 0},
-      {"a byte-order mark", bothKeys("\xEF\xBB\xBF" + sessions("a")), 0, 0},
-      {"a NUL in a string", bothKeys(sessions(std::string_view("a\0b", 3))), 0, 0},
-      {"a NUL after the array", bothKeys(sessions("a") + std::string(1, '\0')), 0, 0},
-      {"an element nested 100,000 deep", bothKeys("[" + nestedArrays(100000) + "]"), 0, 0},
+      {"valid values", bothKeys("valid"), 2, 2},
+      {"JSON cut short",
+       bothKeys("a", [](const std::string& l) { return l.substr(0, l.size() / 2); }), 0, 0},
+      {"invalid UTF-8", bothKeys("bad \xC3\x28 and \xFF bytes"), 0, 0},
+      {"a byte-order mark", bothKeys("a", [](const std::string& l) { return "\xEF\xBB\xBF" + l; }),
+       0, 0},
+      {"a NUL in a string", bothKeys(std::string("a\0b", 3)), 0, 0},
+      {"a NUL after the list",
+       bothKeys("a", [](const std::string& l) { return l + std::string(1, '\0'); }), 0, 0},
+      {"an element nested 100,000 deep",
+       bothKeys(
+           "a",
+           [](const std::string& l) { return "[" + nestedArrays(100000) + "," + l.substr(1); }),
+       0, 0},
       {"a string value, not data",
        [](TempStore& s) {
          s.writeSuite({{"agentSessionHistory", PlistString{sessions("a")}},
                        {"favoritePipelines", PlistString{pipelines("a")}}});
        },
        0, 0},
-      {"a goal and a name of tens of megabytes",
-       [](TempStore& s) {
-         s.writeSuite({{"agentSessionHistory", sessions(hugeText(kHugeBytes))},
-                       {"favoritePipelines", pipelines(hugeText(kHugeBytes))}});
-       },
-       2, 2},
+      {"a goal and a name of tens of megabytes", bothKeys(hugeText(kHugeBytes)), 2, 2},
       {"the suite cut short",
        suiteFile([&](const fs::path& p) { writeFile(p, valid.substr(0, valid.size() / 2)); }), 0,
        0},
