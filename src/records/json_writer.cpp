@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace orvane::records {
 
@@ -58,6 +59,28 @@ constexpr std::array<bool, 256> kEscaped = [] {
   table['"'] = table['\\'] = true;
   return table;
 }();
+
+// Whether any of the eight bytes of `w` must be escaped: below 0x20, a quote or a backslash.
+constexpr bool wordNeedsEscape(uint64_t w) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  const uint64_t control = (w - kOnes * 0x20) & ~w & kHigh;  // some byte < 0x20
+  const uint64_t q = w ^ (kOnes * '"'), b = w ^ (kOnes * '\\');
+  const uint64_t quote = (q - kOnes) & ~q & kHigh, backslash = (b - kOnes) & ~b & kHigh;
+  return (control | quote | backslash) != 0;
+}
+
+// The first byte in [at, end) that must be escaped, or end.
+const char* firstEscaped(const char* at, const char* end) {
+  while (end - at >= 8) {
+    uint64_t w;
+    std::memcpy(&w, at, 8);
+    if (wordNeedsEscape(w)) break;
+    at += 8;
+  }
+  while (at != end && !kEscaped[static_cast<unsigned char>(*at)]) ++at;
+  return at;
+}
+
 }  // namespace
 
 JsonWriter& JsonWriter::string(std::string_view s) {
@@ -68,8 +91,7 @@ JsonWriter& JsonWriter::string(std::string_view s) {
   const char* at = s.data();
   const char* const end = at + s.size();
   while (at != end) {
-    const char* clean = at;
-    while (clean != end && !kEscaped[static_cast<unsigned char>(*clean)]) ++clean;
+    const char* clean = firstEscaped(at, end);
     out_.append(at, static_cast<std::size_t>(clean - at));
     if (clean == end) break;
     const auto c = static_cast<unsigned char>(*clean);

@@ -17,6 +17,25 @@ TEST(JsonWriter, PlacesCommasAndEscapesStrings) {
   EXPECT_EQ(w.text(), R"({"a":"q\"b\\s\n\u0001","list":[-3,0.5,true,null],"empty":{}})");
 }
 
+// Strings are scanned several bytes at a time: an escape must be found at every position of a
+// run, and bytes that look alike (0x20, 0x21, 0x23, 0x5B, 0x5D, 0x7F, 0xFF) must pass unchanged.
+TEST(JsonWriter, EscapesAreFoundAtEveryPositionOfLongRuns) {
+  const std::string escapes[] = {"\"", "\\", "\n", std::string(1, '\0'), "\x1f"};
+  const std::string expected[] = {"\\\"", "\\\\", "\\n", "\\u0000", "\\u001f"};
+  const std::string filler =
+      " !#[]\x7f\xff\xc3\xa9"
+      "abcdefghijklmnop";
+  for (size_t e = 0; e < std::size(escapes); ++e) {
+    for (size_t at = 0; at < 20; ++at) {
+      const std::string text = filler.substr(0, at) + escapes[e] + filler.substr(at);
+      JsonWriter w;
+      w.string(text);
+      EXPECT_EQ(w.text(), "\"" + filler.substr(0, at) + expected[e] + filler.substr(at) + "\"")
+          << e << " at " << at;
+    }
+  }
+}
+
 TEST(JsonWriter, NumbersAreShortestRoundTripAndNeverInvalid) {
   JsonWriter w;
   w.beginArray().number(48).number(0.1).number(-0.0).number(1e300);
