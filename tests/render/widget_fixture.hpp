@@ -10,41 +10,30 @@
 #include "catalogue/orvane_widgets.hpp"
 #include "records/date.hpp"
 #include "render/render.hpp"
-#include "support/temp_store.hpp"
+#include "support/fixed_host.hpp"
 
 namespace orvane::render::testing {
 
 using catalogue::WidgetFamily;
 
-// 2026-03-01T08:15:00Z.
-inline const records::Date kNow = *records::parseRFC3339("2026-03-01T08:15:00Z");
+inline const records::Date kNow = orvane::testing::kFixtureNow;
+using orvane::testing::uuidNumbered;
 
-inline records::Uuid uuidNumbered(uint8_t n) {
-  records::Uuid id;
-  id.bytes[15] = n;
-  return id;
-}
-
-class WidgetFixture {
+class WidgetFixture : public orvane::testing::FixedHost {
  public:
-  WidgetFixture() : host_{store_.group(), catalogue::Clock::fixed(kNow)} { store_.makeContainer(); }
-
   // The view the bundle's widget of `kind` gives for the entry, container background included.
   WidgetLayout layout(std::string_view kind, WidgetFamily family,
                       const catalogue::AnyEntry& entry) const {
     const auto* widget = catalogue::widgetOfKind(kind);
-    return layoutWidget(widget->content(entry, family, host_), family, typesetter_);
+    return layoutWidget(widget->content(entry, family, host()), family, typesetter_);
   }
   WidgetLayout layout(views::Node tree, WidgetFamily family) const {
     return layoutWidget(std::move(tree), family, typesetter_);
   }
 
-  orvane::testing::TempStore& store() { return store_; }
   const Typesetter& typesetter() const { return typesetter_; }
 
  private:
-  orvane::testing::TempStore store_;
-  catalogue::HostEnvironment host_;
   Typesetter typesetter_;
 };
 

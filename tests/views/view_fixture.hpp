@@ -6,33 +6,19 @@
 #include "catalogue/host_environment.hpp"
 #include "records/date.hpp"
 #include "records/uuid.hpp"
-#include "support/temp_store.hpp"
+#include "support/fixed_host.hpp"
 #include "views/view_environment.hpp"
 
 namespace orvane::views::testing {
 
-// 2026-03-01T08:15:00Z.
-inline const records::Date kNow = *records::parseRFC3339("2026-03-01T08:15:00Z");
+inline const records::Date kNow = orvane::testing::kFixtureNow;
+using orvane::testing::uuidNumbered;
 
-// A UUID whose last byte is `n`, so that ids are easy to tell apart in a test.
-inline records::Uuid uuidNumbered(uint8_t n) {
-  records::Uuid id;
-  id.bytes[15] = n;
-  return id;
-}
-
-class ViewFixture {
+class ViewFixture : public orvane::testing::FixedHost {
  public:
-  ViewFixture() : host_{store_.group(), catalogue::Clock::fixed(kNow)} { store_.makeContainer(); }
   ViewEnvironment env(catalogue::WidgetFamily family) const {
-    return ViewEnvironment{family, host_};
+    return ViewEnvironment{family, host()};
   }
-  orvane::testing::TempStore& store() { return store_; }
-  const catalogue::HostEnvironment& host() const { return host_; }
-
- private:
-  orvane::testing::TempStore store_;
-  catalogue::HostEnvironment host_;
 };
 
 }  // namespace orvane::views::testing
