@@ -14,13 +14,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace orvane;
-  if (size < 9) return 0;
-  const std::size_t widget = data[0] % fuzzing::kWidgetCount;
-  int64_t clock = 0;
-  std::memcpy(&clock, data + 1, sizeof clock);
-  constexpr int64_t kSpan = 316000000000;
-  const records::Date now{static_cast<double>(clock % kSpan) - 63000000000.0};
-  const std::string json(reinterpret_cast<const char*>(data + 9), size - 9);
+  const auto request = fuzzing::widgetRequest(data, size);
+  if (!request) return 0;
+  const std::size_t widget = request->widget;
+  const records::Date now = request->now;
+  const std::string& json = request->json;
 
   static const render::Typesetter typesetter;
   const auto& definition = catalogue::OrvaneWidgets()[widget];
