@@ -11,8 +11,6 @@
 //   customizable     {"config": design, "snapshot": snapshot}, numeric dates; either may be absent
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,24 +105,6 @@ inline catalogue::AnyEntry entryFromRecords(std::size_t widget, const std::strin
                                                    std::move(design.snapshot)};
     }
   }
-}
-
-// One fuzz input for the widget targets: a widget (byte 0), the clock (bytes 1 to 8, within the
-// years 0000 to 9999 like the records' dates) and the records' JSON (the rest).
-struct WidgetRequest {
-  std::size_t widget;
-  records::Date now;
-  std::string json;
-};
-
-inline std::optional<WidgetRequest> widgetRequest(const uint8_t* data, std::size_t size) {
-  if (size < 9) return std::nullopt;
-  int64_t clock = 0;
-  std::memcpy(&clock, data + 1, sizeof clock);
-  constexpr int64_t kSpan = 316000000000;
-  return WidgetRequest{data[0] % kWidgetCount,
-                       records::Date{static_cast<double>(clock % kSpan) - 63000000000.0},
-                       std::string(reinterpret_cast<const char*>(data + 9), size - 9)};
 }
 
 }  // namespace orvane::fuzzing

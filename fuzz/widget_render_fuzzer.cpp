@@ -10,6 +10,7 @@
 #include "fuzz/entry_from_records.hpp"
 #include "fuzz/fixture_store.hpp"
 #include "fuzz/property_check.hpp"
+#include "fuzz/widget_request.hpp"
 #include "render/render.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

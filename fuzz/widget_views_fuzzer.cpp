@@ -16,6 +16,7 @@
 #include "fuzz/entry_from_records.hpp"
 #include "fuzz/fixture_store.hpp"
 #include "fuzz/property_check.hpp"
+#include "fuzz/widget_request.hpp"
 #include "host/view_json.hpp"
 #include "store/path_component.hpp"
 
