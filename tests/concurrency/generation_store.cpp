@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "reliability/tiny_png.hpp"
+#include "support/tiny_png.hpp"
 #include "support/temp_store.hpp"
 
 namespace orvane::testing {

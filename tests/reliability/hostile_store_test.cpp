@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "reliability/hostile_files.hpp"
-#include "reliability/tiny_png.hpp"
+#include "support/tiny_png.hpp"
 #include "support/run_host.hpp"
 #include "support/temp_store.hpp"
 
