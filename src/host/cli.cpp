@@ -126,7 +126,8 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   }
 
   try {
-    records::JsonWriter w;
+    // Printed as it is written: a timeline of a hundred thousand pipelines is never held whole.
+    records::JsonWriter w([&out](std::string_view text) { out.write(text.data(), text.size()); });
     if (list->parsed()) {
       writeBundle(w, catalogue::OrvaneWidgets());
     } else if (gallery->parsed()) {
@@ -153,7 +154,8 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         writeViewTree(w, widget.content(entry, context.family, env));
       }
     }
-    out << w.text() << '\n';
+    w.flush();
+    out << '\n';
     return 0;
   } catch (const UsageError& e) {
     err << "orvane-widgets: " << e.what() << '\n';

@@ -7,7 +7,14 @@
 
 namespace orvane::records {
 
+void JsonWriter::flush() {
+  if (!sink_ || out_.empty()) return;
+  sink_(out_);
+  out_.clear();
+}
+
 void JsonWriter::beforeValue() {
+  if (sink_ && out_.size() >= kSinkBytes) flush();
   if (afterKey_) {
     afterKey_ = false;
     return;

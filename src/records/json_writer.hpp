@@ -1,7 +1,9 @@
 #pragma once
 // A small streaming JSON writer: compact output, strings escaped, numbers in their shortest
 // round-trip form. Commas are placed by the writer, so callers only say what comes next.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +12,15 @@ namespace orvane::records {
 
 class JsonWriter {
  public:
+  // Where written text goes as it is made; without one, text() holds all of it.
+  using Sink = std::function<void(std::string_view text)>;
+  JsonWriter() = default;
+  // Hands the text to `sink` whenever about kSinkBytes have gathered, and on flush().
+  explicit JsonWriter(Sink sink) : sink_(std::move(sink)) {}
+  static constexpr std::size_t kSinkBytes = std::size_t{64} << 10;
+  // Hands what has gathered to the sink.
+  void flush();
+
   JsonWriter& beginObject();
   JsonWriter& endObject();
   JsonWriter& beginArray();
@@ -27,6 +38,7 @@ class JsonWriter {
  private:
   void beforeValue();
   std::string out_;
+  Sink sink_;
   std::vector<bool> first_;  // one flag per open container: no element written yet
   bool afterKey_ = false;
 };

@@ -1,7 +1,7 @@
-// The element-by-element array reader must give the verdict that parsing the whole text at once
-// gives, on every JSONTestSuite parsing case (fuzz/corpus/jsontestsuite) and on the cases around
-// element boundaries that a scan could get wrong: the same elements when the text is one array,
-// a refusal when it is not.
+// The element-by-element array reader, given the text whole or in pieces, must give the verdict
+// that parsing the whole text at once gives, on every JSONTestSuite parsing case
+// (fuzz/corpus/jsontestsuite) and on the cases around element boundaries that a scan could get
+// wrong: the same elements when the text is one array, a refusal when it is not.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,11 +52,39 @@ Elements elementParse(const std::string& text) {
   return out;
 }
 
+// The text fed to a stream in pieces of `size` bytes, each in a buffer of its own followed by
+// padding that is not JSON (when `padded`) or by nothing.
+Elements piecewiseParse(const std::string& text, std::size_t size, bool padded) {
+  JsonArrayStream stream;
+  std::vector<std::string> out;
+  const auto visit = [&](JsonValue element) {
+    out.push_back(simdjson::minify(element));
+    return true;
+  };
+  for (std::size_t at = 0; at < text.size(); at += size) {
+    const std::string piece = text.substr(at, size);
+    std::string buffer = piece + (padded ? std::string(simdjson::SIMDJSON_PADDING, '}') : "");
+    buffer.shrink_to_fit();
+    if (!stream.feed(std::string_view(buffer.data(), piece.size()), padded, visit)) {
+      return std::nullopt;
+    }
+  }
+  if (!stream.finish()) return std::nullopt;
+  return out;
+}
+
 void expectSameVerdict(const std::string& text, const std::string& label) {
   const Elements whole = wholeParse(text);
   for (std::size_t slack : {std::size_t{0}, std::size_t{7}, std::size_t{64}, std::size_t{4096}}) {
     EXPECT_EQ(elementParse(withSlack(text, slack)), whole)
         << label << " (slack " << slack << "): " << text.substr(0, 200);
+  }
+  for (std::size_t size : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{13}}) {
+    for (bool padded : {false, true}) {
+      EXPECT_EQ(piecewiseParse(text, size, padded), whole)
+          << label << " (pieces of " << size << (padded ? ", padded" : "")
+          << "): " << text.substr(0, 200);
+    }
   }
 }
 

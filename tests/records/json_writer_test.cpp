@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <string>
 
 namespace orvane::records {
 namespace {
@@ -43,6 +45,39 @@ TEST(JsonWriter, NumbersAreShortestRoundTripAndNeverInvalid) {
       .number(std::numeric_limits<double>::quiet_NaN());
   w.endArray();
   EXPECT_EQ(w.text(), "[48,0.1,0,1e+300,null,null]");
+}
+
+}  // namespace
+}  // namespace orvane::records
+
+namespace orvane::records {
+namespace {
+
+// Written through a sink, a long document arrives in pieces of bounded size that join to the
+// same text, and nothing is held back after flush().
+TEST(JsonWriter, ASinkGetsTheSameTextInBoundedPieces) {
+  auto write = [](JsonWriter& w) {
+    w.beginArray();
+    for (int i = 0; i < 20000; ++i) {
+      w.beginObject().key("n").integer(i).key("s").string("text \"quoted\"").endObject();
+    }
+    w.endArray();
+  };
+  JsonWriter whole;
+  write(whole);
+  std::string joined;
+  std::size_t pieces = 0, largest = 0;
+  JsonWriter streamed([&](std::string_view piece) {
+    joined += piece;
+    ++pieces;
+    largest = std::max(largest, piece.size());
+  });
+  write(streamed);
+  streamed.flush();
+  EXPECT_EQ(joined, whole.text());
+  EXPECT_GT(pieces, 1u);
+  EXPECT_LT(largest, JsonWriter::kSinkBytes + 64);
+  EXPECT_TRUE(streamed.text().empty());
 }
 
 }  // namespace
