@@ -1,5 +1,6 @@
 #include "views/image_decoder.hpp"
 
+#include <dlfcn.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <memory>
@@ -7,24 +8,78 @@
 namespace orvane::views {
 namespace {
 
+// gdk-pixbuf (and the GLib it stands on) is opened on the first image to decode: a request that
+// shows no image never loads it.
+struct Pixbuf {
+  decltype(&gdk_pixbuf_loader_new) loaderNew = nullptr;
+  decltype(&gdk_pixbuf_loader_write) loaderWrite = nullptr;
+  decltype(&gdk_pixbuf_loader_close) loaderClose = nullptr;
+  decltype(&gdk_pixbuf_loader_get_pixbuf) loaderGetPixbuf = nullptr;
+  decltype(&gdk_pixbuf_get_width) width = nullptr;
+  decltype(&gdk_pixbuf_get_height) height = nullptr;
+  decltype(&gdk_pixbuf_get_n_channels) channels = nullptr;
+  decltype(&gdk_pixbuf_get_rowstride) rowstride = nullptr;
+  decltype(&gdk_pixbuf_get_colorspace) colorspace = nullptr;
+  decltype(&gdk_pixbuf_get_bits_per_sample) bitsPerSample = nullptr;
+  decltype(&gdk_pixbuf_read_pixels) readPixels = nullptr;
+  decltype(&g_object_unref) unref = nullptr;
+  decltype(&g_error_free) errorFree = nullptr;
+};
+
+template <class F>
+bool resolve(void* library, const char* name, F& out) {
+  out = reinterpret_cast<F>(::dlsym(library, name));
+  return out != nullptr;
+}
+
+Pixbuf openPixbuf() {
+  Pixbuf p;
+  void* library = ::dlopen("libgdk_pixbuf-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (!library) return p;
+  // The GObject and GLib entry points are found through gdk-pixbuf's own dependencies.
+  const bool all = resolve(library, "gdk_pixbuf_loader_new", p.loaderNew) &&
+                   resolve(library, "gdk_pixbuf_loader_write", p.loaderWrite) &&
+                   resolve(library, "gdk_pixbuf_loader_close", p.loaderClose) &&
+                   resolve(library, "gdk_pixbuf_loader_get_pixbuf", p.loaderGetPixbuf) &&
+                   resolve(library, "gdk_pixbuf_get_width", p.width) &&
+                   resolve(library, "gdk_pixbuf_get_height", p.height) &&
+                   resolve(library, "gdk_pixbuf_get_n_channels", p.channels) &&
+                   resolve(library, "gdk_pixbuf_get_rowstride", p.rowstride) &&
+                   resolve(library, "gdk_pixbuf_get_colorspace", p.colorspace) &&
+                   resolve(library, "gdk_pixbuf_get_bits_per_sample", p.bitsPerSample) &&
+                   resolve(library, "gdk_pixbuf_read_pixels", p.readPixels) &&
+                   resolve(library, "g_object_unref", p.unref) &&
+                   resolve(library, "g_error_free", p.errorFree);
+  return all ? p : Pixbuf{};
+}
+
+const Pixbuf& pixbuf() {
+  static const Pixbuf instance = openPixbuf();
+  return instance;
+}
+
 struct ObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
+  void operator()(gpointer object) const { pixbuf().unref(object); }
 };
 using Loader = std::unique_ptr<GdkPixbufLoader, ObjectUnref>;
 
+void clearError(GError*& error) {
+  if (error) pixbuf().errorFree(error);
+  error = nullptr;
+}
+
 // Copies 8-bit RGB or RGBA rows into tightly packed RGBA (gdk-pixbuf's alpha is not
 // premultiplied, as DecodedImage wants).
-std::optional<DecodedImage> toRGBA(const GdkPixbuf* pixbuf) {
-  const int width = gdk_pixbuf_get_width(pixbuf);
-  const int height = gdk_pixbuf_get_height(pixbuf);
-  const int channels = gdk_pixbuf_get_n_channels(pixbuf);
-  const int rowstride = gdk_pixbuf_get_rowstride(pixbuf);
-  if (gdk_pixbuf_get_colorspace(pixbuf) != GDK_COLORSPACE_RGB ||
-      gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 || (channels != 3 && channels != 4) ||
-      width <= 0 || height <= 0) {
+std::optional<DecodedImage> toRGBA(const Pixbuf& p, const GdkPixbuf* pixbuf) {
+  const int width = p.width(pixbuf);
+  const int height = p.height(pixbuf);
+  const int channels = p.channels(pixbuf);
+  const int rowstride = p.rowstride(pixbuf);
+  if (p.colorspace(pixbuf) != GDK_COLORSPACE_RGB || p.bitsPerSample(pixbuf) != 8 ||
+      (channels != 3 && channels != 4) || width <= 0 || height <= 0) {
     return std::nullopt;
   }
-  const guint8* pixels = gdk_pixbuf_read_pixels(pixbuf);
+  const guint8* pixels = p.readPixels(pixbuf);
   DecodedImage image;
   image.pixelWidth = width;
   image.pixelHeight = height;
@@ -33,11 +88,11 @@ std::optional<DecodedImage> toRGBA(const GdkPixbuf* pixbuf) {
   for (int y = 0; y < height; ++y) {
     const guint8* row = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(rowstride);
     for (int x = 0; x < width; ++x) {
-      const guint8* p = row + static_cast<std::size_t>(x) * static_cast<std::size_t>(channels);
-      *out++ = p[0];
-      *out++ = p[1];
-      *out++ = p[2];
-      *out++ = channels == 4 ? p[3] : 255;
+      const guint8* px = row + static_cast<std::size_t>(x) * static_cast<std::size_t>(channels);
+      *out++ = px[0];
+      *out++ = px[1];
+      *out++ = px[2];
+      *out++ = channels == 4 ? px[3] : 255;
     }
   }
   return image;
@@ -47,19 +102,21 @@ std::optional<DecodedImage> toRGBA(const GdkPixbuf* pixbuf) {
 
 std::optional<DecodedImage> decodeImage(std::string_view bytes) {
   if (bytes.empty()) return std::nullopt;
-  Loader loader(gdk_pixbuf_loader_new());
+  const Pixbuf& p = pixbuf();
+  if (!p.loaderNew) return std::nullopt;  // without the library no image can be decoded
+  Loader loader(p.loaderNew());
   if (!loader) return std::nullopt;
   GError* error = nullptr;
-  const bool written = gdk_pixbuf_loader_write(
-      loader.get(), reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), &error);
-  g_clear_error(&error);
+  const bool written = p.loaderWrite(loader.get(), reinterpret_cast<const guchar*>(bytes.data()),
+                                     bytes.size(), &error);
+  clearError(error);
   // Closing is needed in every case; it also reports data that ended early or is corrupt.
-  const bool closed = gdk_pixbuf_loader_close(loader.get(), &error);
-  g_clear_error(&error);
+  const bool closed = p.loaderClose(loader.get(), &error);
+  clearError(error);
   if (!written || !closed) return std::nullopt;
-  const GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get());
-  if (!pixbuf) return std::nullopt;
-  return toRGBA(pixbuf);
+  const GdkPixbuf* decoded = p.loaderGetPixbuf(loader.get());
+  if (!decoded) return std::nullopt;
+  return toRGBA(p, decoded);
 }
 
 }  // namespace orvane::views
