@@ -2,8 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include "host/drawing.hpp"
 #include "host/entry_json.hpp"
-#include "host/render_commands.hpp"
+#include "host/render_options.hpp"
 #include "host/request.hpp"
 #include "host/store_location.hpp"
 #include "host/view_json.hpp"
@@ -125,13 +126,20 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     return kExitUsage;
   }
 
+  const DrawingCommands* const draw = linkedDrawing();
+  if (!draw && (render->parsed() || tap->parsed() || gallery->parsed())) {
+    out.flush();
+    err.flush();
+    return runInDrawingProgram(argc, argv, err);
+  }
+
   try {
     // Printed as it is written: a timeline of a hundred thousand pipelines is never held whole.
     records::JsonWriter w([&out](std::string_view text) { out.write(text.data(), text.size()); });
     if (list->parsed()) {
       writeBundle(w, catalogue::OrvaneWidgets());
     } else if (gallery->parsed()) {
-      return runGallery(entryKindNamed(o.entry), environmentFor(o), drawing, err);
+      return draw->gallery(entryKindNamed(o.entry), environmentFor(o), drawing, err);
     } else {
       const auto& widget = requireWidget(o.kind);
       const catalogue::TimelineContext context{requireFamily(widget, o.family), o.preview};
@@ -144,8 +152,8 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         writeTimeline(w, widget.timeline(context, env));
       } else if (render->parsed() || tap->parsed()) {
         const auto entry = entryFor(widget, entryKindNamed(o.entry), context, env);
-        return render->parsed() ? runRender(widget, entry, context.family, env, drawing, err)
-                                : runTap(widget, entry, context.family, env, drawing, out);
+        return render->parsed() ? draw->render(widget, entry, context.family, env, drawing, err)
+                                : draw->tap(widget, entry, context.family, env, drawing, out);
       } else {
         const EntryKind kind = o.entry == "placeholder" ? EntryKind::placeholder
                                : o.entry == "timeline"  ? EntryKind::timeline

@@ -1,0 +1,28 @@
+#pragma once
+// Where the drawing commands (`render`, `tap`, `gallery`) run. Drawing needs cairo and pango,
+// which take longer to load than a timeline request takes to answer, so `orvane-widgets` leaves
+// them out and hands those commands to its companion program `orvane-widgets-draw`, installed
+// beside it, which is the same host with drawing linked in.
+#include <ostream>
+
+#include "host/render_commands.hpp"
+
+namespace orvane::host {
+
+struct DrawingCommands {
+  decltype(&runRender) render;
+  decltype(&runTap) tap;
+  decltype(&runGallery) gallery;
+};
+
+// The drawing commands when this program has them linked in; none when it has not.
+const DrawingCommands* linkedDrawing();
+
+// The companion program's file name; it is looked for in this program's own folder.
+inline constexpr const char* kDrawingProgram = "orvane-widgets-draw";
+
+// Runs the same command line in the companion program in place of this one. Returns only when it
+// cannot be started, after one line on `err`, with exit status 1.
+int runInDrawingProgram(int argc, const char* const* argv, std::ostream& err);
+
+}  // namespace orvane::host

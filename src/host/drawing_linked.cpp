@@ -1,0 +1,11 @@
+// The host with drawing linked in (`orvane-widgets-draw`, and the tests).
+#include "host/drawing.hpp"
+
+namespace orvane::host {
+
+const DrawingCommands* linkedDrawing() {
+  static constexpr DrawingCommands kCommands{&runRender, &runTap, &runGallery};
+  return &kCommands;
+}
+
+}  // namespace orvane::host

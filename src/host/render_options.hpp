@@ -1,0 +1,29 @@
+#pragma once
+// The options of the commands that show widgets instead of describing them (`render`, `tap`,
+// `gallery`). They are read by every build of the host; the commands themselves run where the
+// drawing is linked in (drawing.hpp).
+#include <CLI/CLI.hpp>
+#include <optional>
+#include <string>
+
+#include "host/request.hpp"
+
+namespace orvane::host {
+
+struct RenderOptions {
+  std::optional<std::string> format;  // none: from the output file's extension, else png
+  double scale = 2;                   // pixels per point (PNG)
+  std::string output;                 // render: the file; gallery: the folder
+  std::string at;                     // tap: "X,Y" in points from the top-left corner
+};
+
+// `--entry placeholder|snapshot|timeline`, default snapshot.
+void addEntryOption(CLI::App& command, std::string& entry);
+void addRenderOptions(CLI::App& render, RenderOptions& options);
+void addTapOptions(CLI::App& tap, RenderOptions& options);
+void addGalleryOptions(CLI::App& gallery, RenderOptions& options);
+
+// The entry kind an `--entry` value names (the option only lets the three names through).
+EntryKind entryKindNamed(const std::string& name);
+
+}  // namespace orvane::host
