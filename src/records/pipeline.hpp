@@ -12,6 +12,8 @@ struct PipelineMock {
   std::string name;
   std::optional<std::string> description;
   std::optional<bool> isFavorite;
+
+  friend bool operator==(const PipelineMock&, const PipelineMock&) = default;
 };
 
 template <>

@@ -5,7 +5,8 @@
 namespace orvane::timelines {
 
 PipelineTriggerEntry loadPipelineTriggerEntry(const catalogue::HostEnvironment& env) {
-  auto pipelines = readDefaultsArray<records::PipelineMock>(env.appGroup, kFavoritePipelinesKey);
+  auto pipelines =
+      readDefaultsArray<records::PipelineMock>(env.appGroup, kFavoritePipelinesKey, kHeldPipelines);
   return PipelineTriggerEntry{env.clock.now(), {}, std::move(pipelines)};
 }
 

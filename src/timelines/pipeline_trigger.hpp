@@ -1,16 +1,21 @@
 #pragma once
 // The pipeline widget's provider: every stored favourite pipeline, in stored order.
-#include <vector>
+#include <cstddef>
 
 #include "records/pipeline.hpp"
+#include "records/record_list.hpp"
 #include "timelines/app_intent_provider.hpp"
 
 namespace orvane::timelines {
 
+// How many of the stored pipelines an entry holds in memory: as many as a view shows. The rest
+// are read again from the preferences whenever the list is walked in full (to print it).
+inline constexpr std::size_t kHeldPipelines = 3;
+
 struct PipelineTriggerEntry {
   records::Date date;
   catalogue::ConfigurationAppIntent configuration;
-  std::vector<records::PipelineMock> pipelines;
+  records::RecordList<records::PipelineMock> pipelines;  // head() holds the first kHeldPipelines
 };
 
 inline constexpr std::string_view kFavoritePipelinesKey = "favoritePipelines";

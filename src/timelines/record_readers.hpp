@@ -2,43 +2,97 @@
 // The shared read operations that join the store's bytes to the records' decoding: a JSON array
 // under a preferences key, and one record per json file of a container directory.
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "records/parse.hpp"
+#include "records/record_list.hpp"
+#include "store/defaults_data.hpp"
 #include "store/store.hpp"
 
 namespace orvane::timelines {
 
-// Visits every element of the JSON array under `key`, in stored order, as a decoded T. Returns
-// false for a missing key, a value that is not data, text that is not a JSON array, or an element
-// that is not a valid T: one bad element voids the whole list, so on false the caller must drop
-// whatever it gathered from the elements it was shown.
-template <class T, class Visit>
-bool forEachDefaultsRecord(const store::AppGroup& group, std::string_view key, Visit&& visit) {
-  auto bytes = store::readDefaultsData(group, key);
-  if (!bytes) return false;
-  // Element by element: memory holds one element's parse however long the list is.
-  records::JsonArrayReader reader;
+// Visits every element of a preferences value that holds a JSON array, in stored order, as a
+// decoded T; `visit(T&&)` returns false to stop. Returns false for text that is not a JSON array,
+// an element that is not a valid T, a value that could not be read to its end, or a stop: one bad
+// element voids the whole list, so on false the caller must drop whatever it gathered from the
+// elements it was shown. Element by element, piece by piece: memory holds one element's parse
+// however long the list is. `piece(text, index)` sees each piece before its elements are parsed
+// and may stop the walk by returning false.
+template <class T, class Visit, class Piece>
+bool forEachRecordIn(const store::DefaultsData& data, Visit&& visit, Piece&& piece) {
+  static_assert(store::kReadSlack >= simdjson::SIMDJSON_PADDING);
+  records::JsonArrayStream stream;
   const records::CodingOptions options{};
-  return reader.forEachElement(*bytes, [&](records::JsonValue element) {
-    auto record = records::decodeValue<T>(element, options);
-    if (!record) return false;
-    visit(std::move(*record));
-    return true;
+  const auto element = [&](records::JsonValue value) {
+    auto record = records::decodeValue<T>(value, options);
+    return record && visit(std::move(*record));
+  };
+  std::size_t index = 0;
+  const bool read = data.forEachPiece([&](std::string_view text) {
+    return piece(text, index++) && stream.feed(text, /*padded=*/true, element);
   });
+  return read && stream.finish();
 }
 
-// The list of records under a preferences key; empty on any failure.
+// Visits every element of the JSON array under `key`, as forEachRecordIn does; `visit(T&&)`
+// returns nothing. False also for a missing key or a value that is not data.
+template <class T, class Visit>
+bool forEachDefaultsRecord(const store::AppGroup& group, std::string_view key, Visit&& visit) {
+  const auto data = store::openDefaultsData(group, key);
+  return data && forEachRecordIn<T>(
+                     *data,
+                     [&](T&& record) {
+                       visit(std::move(record));
+                       return true;
+                     },
+                     [](std::string_view, std::size_t) { return true; });
+}
+
+// A stored list of at most this many bytes is held in memory whole.
+inline constexpr std::uint64_t kHeldListBytes = std::uint64_t{1} << 20;
+
+// The list of records under a preferences key; empty on any failure. A list of at most
+// `heldBytes` of text is held whole; of a longer one the first `held` records are held, and the
+// rest are read again from the preferences each time the list is walked. Such a walk hands out
+// only records of the bytes that were checked here: should the suite have been rewritten in place
+// meanwhile, it stops before the first piece of the value that reads differently.
 template <class T>
-std::vector<T> readDefaultsArray(const store::AppGroup& group, std::string_view key) {
-  std::vector<T> out;
-  if (!forEachDefaultsRecord<T>(group, key, [&](T&& r) { out.push_back(std::move(r)); })) {
-    out.clear();
-  }
-  return out;
+records::RecordList<T> readDefaultsArray(const store::AppGroup& group, std::string_view key,
+                                         std::size_t held,
+                                         std::uint64_t heldBytes = kHeldListBytes) {
+  auto data = store::openDefaultsData(group, key);
+  if (!data) return {};
+  const bool whole = data->size() <= heldBytes;
+  std::vector<T> head;
+  std::size_t size = 0;
+  std::vector<std::size_t> digests;
+  const auto digest = [](std::string_view text) { return std::hash<std::string_view>{}(text); };
+  const bool ok = forEachRecordIn<T>(
+      *data,
+      [&](T&& record) {
+        if (whole || head.size() < held) head.push_back(std::move(record));
+        ++size;
+        return true;
+      },
+      [&](std::string_view text, std::size_t) {
+        if (!whole) digests.push_back(digest(text));
+        return true;
+      });
+  if (!ok) return {};
+  if (size == head.size()) return records::RecordList<T>(std::move(head));
+  return records::RecordList<T>(
+      std::move(head), size,
+      [stored = std::move(*data), digests = std::move(digests),
+       digest](const std::function<bool(T &&)>& visit) {
+        return forEachRecordIn<T>(stored, visit, [&](std::string_view text, std::size_t index) {
+          return index < digests.size() && digests[index] == digest(text);
+        });
+      });
 }
 
 // Streams the valid records of `<container>/<directory>/*.json` in listing order, with the

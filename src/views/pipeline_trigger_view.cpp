@@ -17,6 +17,7 @@ using catalogue::WidgetFamily;
 using records::PipelineMock;
 
 constexpr std::size_t kListedPipelines = 3;
+static_assert(kListedPipelines <= timelines::kHeldPipelines, "the entry holds what the list shows");
 constexpr Color kSecondaryText = kWhite.opacity(0.4);
 constexpr Color kFaint = kWhite.opacity(0.2);
 
@@ -73,7 +74,9 @@ Node list(const std::vector<PipelineMock>& pipelines) {
                     [](const PipelineMock& p, int64_t) { return row(p); }));
 }
 
-std::vector<Node> content(const std::vector<PipelineMock>& pipelines, WidgetFamily family) {
+// The entry holds the pipelines a view shows; the rest stay in the store.
+std::vector<Node> content(const records::RecordList<PipelineMock>& stored, WidgetFamily family) {
+  const std::vector<PipelineMock>& pipelines = stored.head();
   if (pipelines.empty())
     return emptyState("bolt.slash", kFaint, "No favorites yet", kSecondaryText);
   if (family == WidgetFamily::systemSmall) return Children::of(card(pipelines.front()));

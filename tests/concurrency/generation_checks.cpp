@@ -73,18 +73,20 @@ std::string check(const timelines::NewsDigestEntry& e) {
 }
 
 std::string check(const timelines::PipelineTriggerEntry& e) {
-  if (e.pipelines.empty()) return "";
-  const auto first = originOf(e.pipelines.front().name, "pipeline");
-  if (!first) return "not a written pipeline: " + e.pipelines.front().name;
+  const auto pipelines = e.pipelines.toVector();
+  if (pipelines.size() != e.pipelines.size()) return "the list walks to another length";
+  if (pipelines.empty()) return "";
+  const auto first = originOf(pipelines.front().name, "pipeline");
+  if (!first) return "not a written pipeline: " + pipelines.front().name;
   const int gen = first->gen;
-  if (static_cast<int>(e.pipelines.size()) != generation::pipelineCount(gen)) {
+  if (static_cast<int>(pipelines.size()) != generation::pipelineCount(gen)) {
     return "not the pipelines of one generation";
   }
-  for (std::size_t k = 0; k < e.pipelines.size(); ++k) {
+  for (std::size_t k = 0; k < pipelines.size(); ++k) {
     const Origin o{gen, static_cast<int>(k)};
-    if (e.pipelines[k].name != name("pipeline", o) ||
-        e.pipelines[k].id != generation::id(gen, o.position) || e.pipelines[k].description ||
-        e.pipelines[k].isFavorite) {
+    if (pipelines[k].name != name("pipeline", o) ||
+        pipelines[k].id != generation::id(gen, o.position) || pipelines[k].description ||
+        pipelines[k].isFavorite) {
       return "pipeline " + std::to_string(k) + " is not that of generation " + std::to_string(gen);
     }
   }
