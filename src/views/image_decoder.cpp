@@ -5,13 +5,16 @@
 
 #include <memory>
 
+#include "views/png_decoder.hpp"
+
 namespace orvane::views {
 namespace {
 
-// gdk-pixbuf (and the GLib it stands on) is opened on the first image to decode: a request that
-// shows no image never loads it.
+// gdk-pixbuf (and the GLib and GIO it stands on) is opened on the first image it decodes: a
+// request that shows no image, or only PNG images, never loads it.
 struct Pixbuf {
   decltype(&gdk_pixbuf_loader_new) loaderNew = nullptr;
+  decltype(&gdk_pixbuf_loader_new_with_type) loaderNewWithType = nullptr;
   decltype(&gdk_pixbuf_loader_write) loaderWrite = nullptr;
   decltype(&gdk_pixbuf_loader_close) loaderClose = nullptr;
   decltype(&gdk_pixbuf_loader_get_pixbuf) loaderGetPixbuf = nullptr;
@@ -38,6 +41,7 @@ Pixbuf openPixbuf() {
   if (!library) return p;
   // The GObject and GLib entry points are found through gdk-pixbuf's own dependencies.
   const bool all = resolve(library, "gdk_pixbuf_loader_new", p.loaderNew) &&
+                   resolve(library, "gdk_pixbuf_loader_new_with_type", p.loaderNewWithType) &&
                    resolve(library, "gdk_pixbuf_loader_write", p.loaderWrite) &&
                    resolve(library, "gdk_pixbuf_loader_close", p.loaderClose) &&
                    resolve(library, "gdk_pixbuf_loader_get_pixbuf", p.loaderGetPixbuf) &&
@@ -66,6 +70,29 @@ using Loader = std::unique_ptr<GdkPixbufLoader, ObjectUnref>;
 void clearError(GError*& error) {
   if (error) pixbuf().errorFree(error);
   error = nullptr;
+}
+
+// The loader of the formats thumbnails come in, named by their signature: asked for by name, it
+// spares gdk-pixbuf guessing the type through the system's MIME database, which takes longer
+// than decoding a thumbnail. Any other bytes are left to gdk-pixbuf's own guess.
+const char* formatSignedBy(std::string_view bytes) {
+  if (bytes.starts_with("\x89PNG\r\n\x1a\n")) return "png";
+  if (bytes.starts_with("\xFF\xD8\xFF")) return "jpeg";
+  if (bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a")) return "gif";
+  if (bytes.size() >= 12 && bytes.starts_with("RIFF") && bytes.substr(8, 4) == "WEBP") {
+    return "webp";
+  }
+  return nullptr;
+}
+
+Loader loaderFor(const Pixbuf& p, std::string_view bytes) {
+  if (const char* format = formatSignedBy(bytes)) {
+    GError* error = nullptr;
+    Loader loader(p.loaderNewWithType(format, &error));
+    clearError(error);
+    if (loader) return loader;
+  }
+  return Loader(p.loaderNew());
 }
 
 // Copies 8-bit RGB or RGBA rows into tightly packed RGBA (gdk-pixbuf's alpha is not
@@ -101,10 +128,15 @@ std::optional<DecodedImage> toRGBA(const Pixbuf& p, const GdkPixbuf* pixbuf) {
 }  // namespace
 
 std::optional<DecodedImage> decodeImage(std::string_view bytes) {
+  if (hasPngSignature(bytes)) return decodePng(bytes);
+  return decodeWithImageLoaders(bytes);
+}
+
+std::optional<DecodedImage> decodeWithImageLoaders(std::string_view bytes) {
   if (bytes.empty()) return std::nullopt;
   const Pixbuf& p = pixbuf();
   if (!p.loaderNew) return std::nullopt;  // without the library no image can be decoded
-  Loader loader(p.loaderNew());
+  const Loader loader = loaderFor(p, bytes);
   if (!loader) return std::nullopt;
   GError* error = nullptr;
   const bool written = p.loaderWrite(loader.get(), reinterpret_cast<const guchar*>(bytes.data()),
