@@ -1,6 +1,6 @@
 // The store's reads against the floor, in process: listing and reading a record directory (one
 // file after another, and in io_uring batches), and taking a data value out of the preferences
-// suite, at 100 to 100,000 records.
+// suite whole or in pieces, at 100 to 100,000 records.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -52,6 +52,22 @@ void readDefaultsData(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The same value read in pieces from the suite, as the providers read it.
+void defaultsDataPieces(benchmark::State& state) {
+  const auto& group = benchStore(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::size_t bytes = 0;
+    if (auto data = store::openDefaultsData(group, "favoritePipelines")) {
+      data->forEachPiece([&](std::string_view piece) {
+        bytes += piece.size();
+        return true;
+      });
+    }
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
   b->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
@@ -61,6 +77,7 @@ BENCHMARK(jsonFilesCase<store::FileReads::plain>)->Name("ForEachJSONFilePlain")-
 BENCHMARK(jsonFilesCase<store::FileReads::batched>)->Name("ForEachJSONFileBatched")->Apply(sizes);
 BENCHMARK(floorPreferences)->Name("FloorPreferences")->Apply(sizes);
 BENCHMARK(readDefaultsData)->Name("ReadDefaultsData")->Apply(sizes);
+BENCHMARK(defaultsDataPieces)->Name("DefaultsDataPieces")->Apply(sizes);
 
 }  // namespace
 }  // namespace orvane::bench
