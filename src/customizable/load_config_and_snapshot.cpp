@@ -17,9 +17,10 @@ ConfigAndSnapshot loadConfigAndSnapshot(std::string_view appGroupID,
   const auto configs = *container / kWidgetConfigsDirectory;
   const auto snapshots = *container / kWidgetSnapshotsDirectory;
 
-  const auto candidates = store::listJSONFiles(configs);
-  if (candidates.empty()) return {};
-  const auto configBytes = store::readFileData(candidates.front());
+  // Only the first json entry counts: the listing goes no further, however many designs there are.
+  const auto first = store::firstJSONFile(configs);
+  if (!first) return {};
+  const auto configBytes = store::readFileData(*first);
   if (!configBytes) return {};
 
   const records::CodingOptions options{kWidgetFileDates};

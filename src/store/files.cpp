@@ -61,6 +61,15 @@ std::vector<std::filesystem::path> listJSONFiles(const std::filesystem::path& di
   return out;
 }
 
+std::optional<std::filesystem::path> firstJSONFile(const std::filesystem::path& directory) {
+  const Directory dir(::opendir(directory.c_str()));
+  if (!dir) return std::nullopt;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    if (hasJSONExtension(entry->d_name)) return directory / entry->d_name;
+  }
+  return std::nullopt;
+}
+
 bool readFileInto(const std::filesystem::path& file, std::string& buffer) {
   // O_NONBLOCK: opening a FIFO must not wait for a writer; anything not regular is refused after.
   const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

@@ -27,6 +27,10 @@ bool hasJSONExtension(std::string_view fileName);
 // system lists them; empty when the directory cannot be listed.
 std::vector<std::filesystem::path> listJSONFiles(const std::filesystem::path& directory);
 
+// The first direct entry of the directory whose extension is exactly "json", in listing order;
+// none when there is none or the directory cannot be listed. The listing stops there.
+std::optional<std::filesystem::path> firstJSONFile(const std::filesystem::path& directory);
+
 // The whole contents of a regular file, or none: missing, unreadable, not a regular file (a
 // directory, FIFO, socket or device is never read, so nothing can block), or over kMaxFileBytes.
 std::optional<std::string> readFileData(const std::filesystem::path& file);

@@ -43,6 +43,21 @@ TEST(ListJSONFiles, DirectEntriesWithTheJsonExtensionOnly) {
   EXPECT_TRUE(listJSONFiles(s.container() / "Feed" / "a.json").empty());  // not a directory
 }
 
+// The first json entry is the listing's first, whatever kind of entry it is and whatever comes
+// before it that is not json.
+TEST(FirstJSONFile, IsTheFirstJsonEntryOfTheListing) {
+  testing::TempStore s;
+  for (int i = 0; i < 40; ++i) s.write("Designs/note" + std::to_string(i) + ".txt", "x");
+  for (int i = 0; i < 40; ++i) s.write("Designs/d" + std::to_string(i) + ".json", "{}");
+  s.write("Designs/sub.json/inner.json", "{}");
+  const auto listed = listJSONFiles(s.container() / "Designs");
+  ASSERT_FALSE(listed.empty());
+  EXPECT_EQ(firstJSONFile(s.container() / "Designs"), listed.front());
+  s.write("Empty/a.txt", "x");
+  EXPECT_FALSE(firstJSONFile(s.container() / "Empty"));
+  EXPECT_FALSE(firstJSONFile(s.container() / "Missing"));
+}
+
 TEST(ForEachJSONFile, ReadsRegularFilesInListingOrderAndSkipsTheRest) {
   testing::TempStore s;
   s.write("Feed/a.json", "A");
