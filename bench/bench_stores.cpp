@@ -30,8 +30,8 @@ class Stores {
     StoreShape shape;
     shape.root = base_ / std::to_string(count);
     shape.count = count;
-    // A kept store is complete once its marker exists.
-    const auto marker = shape.root / ".complete";
+    // A kept store is complete once its marker exists (named for the latest shape of the stores).
+    const auto marker = shape.root / ".complete-designs";
     if (!std::filesystem::exists(marker)) {
       std::filesystem::remove_all(shape.root);
       generateStore(shape);

@@ -47,6 +47,28 @@ std::size_t floorReadDirectory(const char* directory) {
   return bytes;
 }
 
+std::size_t floorReadFirstDesign(const char* designs, const char* snapshots) {
+  DIR* dir = ::opendir(designs);
+  if (!dir) return 0;
+  std::string buffer;
+  std::size_t bytes = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!isJSONName(entry->d_name)) continue;
+    if (readWhole(::dirfd(dir), entry->d_name, buffer)) {
+      bytes += buffer.size();
+      simdjson::dom::parser parser;
+      std::string_view id;
+      if (!parser.parse(buffer).at_key("id").get_string().get(id)) {
+        const std::string snapshot = std::string(snapshots) + "/" + std::string(id) + ".json";
+        if (readWhole(AT_FDCWD, snapshot.c_str(), buffer)) bytes += buffer.size();
+      }
+    }
+    break;
+  }
+  ::closedir(dir);
+  return bytes;
+}
+
 std::size_t floorParsePreferences(const char* plistFile, const char* key) {
   std::string file;
   if (!readWhole(AT_FDCWD, plistFile, file)) return 0;

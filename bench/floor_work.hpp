@@ -13,4 +13,8 @@ std::size_t floorReadDirectory(const char* directory);
 // number of elements of the array, 0 when there is none.
 std::size_t floorParsePreferences(const char* plistFile, const char* key);
 
+// Lists the directory up to its first entry named *.json, reads it whole, parses it as JSON and
+// reads the file that its "id" names in `snapshots` (`<id>.json`). Returns the bytes read.
+std::size_t floorReadFirstDesign(const char* designs, const char* snapshots);
+
 }  // namespace orvane::bench

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string_view>
@@ -242,6 +243,69 @@ std::string pipelineList(Source& s, std::size_t count) {
   return w.take();
 }
 
+// A customizable widget's design: one section of each kind, dates as seconds since 2001.
+std::string design(Source& s, const std::string& id) {
+  static constexpr std::string_view kKinds[] = {"metric", "bulletList", "progress",
+                                                "quote",  "countdown",  "chart"};
+  JsonWriter w;
+  w.beginObject();
+  w.key("id").string(id);
+  w.key("name").string(s.words(2, 4));
+  w.key("family").string(s.chance(0.5) ? "systemLarge" : "systemMedium");
+  w.key("sections").beginArray();
+  for (std::size_t i = 0; i < std::size(kKinds); ++i) {
+    std::string section = "s";
+    section += std::to_string(i);
+    w.beginObject();
+    w.key("id").string(section);
+    w.key("type").string(kKinds[i]);
+    w.key("dataSourceId").string(section);
+    if (s.chance(0.7)) w.key("label").string(s.words(1, 3));
+    if (kKinds[i] == "bulletList") w.key("maxItems").integer(3);
+    w.endObject();
+  }
+  w.endArray();
+  w.key("colorScheme").beginObject();
+  std::string background = "#", accent = "#";  // the "#" prefix is optional; some designs use it
+  background += s.hexColor();
+  accent += s.hexColor();
+  w.key("background").string(background);
+  w.key("primary").string(s.hexColor());
+  w.key("secondary").string(s.hexColor());
+  w.key("accent").string(accent);
+  w.key("style").string("solid");
+  w.endObject();
+  w.key("refreshCadence").integer(900);
+  w.endObject();
+  return w.take();
+}
+
+// The design's latest data, one value set per section.
+std::string designSnapshot(Source& s, const std::string& id) {
+  JsonWriter w;
+  w.beginObject();
+  w.key("configId").string(id);
+  w.key("lastRefreshed").integer(794038500);
+  w.key("sections").beginObject();
+  w.key("s0").beginObject().key("metricValue").string("$12.4k");
+  w.key("metricLabel").string(s.words(1, 3)).key("metricDelta").string("+8%").endObject();
+  w.key("s1").beginObject().key("listItems").beginArray();
+  for (int i = 0; i < 4; ++i) w.string(s.words(3, 7));
+  w.endArray().endObject();
+  w.key("s2").beginObject().key("progressValue").number(0.425);
+  w.key("progressLabel").string(s.words(1, 2)).endObject();
+  w.key("s3").beginObject().key("quoteText").string(s.words(6, 14));
+  w.key("quoteAttribution").string(s.words(2, 3)).endObject();
+  w.key("s4").beginObject().key("countdownTarget").integer(796608000);
+  w.key("countdownLabel").string(s.words(2, 4)).endObject();
+  w.key("s5").beginObject().key("chartValues").beginArray();
+  for (int i = 0; i < 7; ++i) w.integer(static_cast<std::int64_t>(s.below(20)));
+  w.endArray().endObject();
+  w.endObject();
+  w.endObject();
+  return w.take();
+}
+
 void writeFile(const std::filesystem::path& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) throw std::runtime_error("cannot create " + path.string());
@@ -318,6 +382,18 @@ GeneratedStore generateStore(const StoreShape& shape) {
       binaryPropertyList(sessionList(source, shape.count), pipelineList(source, shape.count));
   writeFile(preferences / (shape.appGroup + ".plist"), plist);
   result.suiteBytes = plist.size();
+
+  // The customizable widget's designs, each with its snapshot; only the first listed one counts.
+  const auto designs = container / "WidgetConfigs";
+  const auto snapshots = container / "WidgetSnapshots";
+  std::filesystem::create_directories(designs);
+  std::filesystem::create_directories(snapshots);
+  for (std::size_t i = 0; i < shape.count; ++i) {
+    const std::string id = source.uuid();
+    writeFile(designs / (id + ".json"), design(source, id));
+    writeFile(snapshots / (id + ".json"), designSnapshot(source, id));
+    result.files += 2;
+  }
   return result;
 }
 

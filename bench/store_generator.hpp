@@ -2,8 +2,8 @@
 // Writes a synthetic app-group store of a chosen size: `count` record files in each of the four
 // record directories (feed summaries, feed, news digests, to-do projects), about one in a hundred
 // of them invalid, the feed thumbnails that the items name, and a binary property-list suite
-// holding `count` agent sessions and `count` pipelines. The same shape and seed always give the
-// same bytes.
+// holding `count` agent sessions and `count` pipelines, and `count` customizable-widget designs
+// with their snapshots. The same shape and seed always give the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -19,7 +19,7 @@ struct StoreShape {
 };
 
 struct GeneratedStore {
-  std::size_t files = 0;         // record files written, over all four directories
+  std::size_t files = 0;         // record files written, over all the record directories
   std::size_t invalidFiles = 0;  // of those, how many no reader accepts
   std::size_t suiteBytes = 0;    // size of the property list
 };
