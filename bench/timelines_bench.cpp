@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_stores.hpp"
+#include "customizable/load_config_and_snapshot.hpp"
 #include "records/date.hpp"
 #include "timelines/timelines.hpp"
 
@@ -21,6 +22,11 @@ void loaderCase(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The customizable widget's loader reads one design and its snapshot however many are stored.
+customizable::ConfigAndSnapshot loadDesign(const catalogue::HostEnvironment& env) {
+  return customizable::loadConfigAndSnapshot(env.appGroup.id, env.appGroup.location);
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
   b->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
@@ -30,6 +36,7 @@ BENCHMARK(loaderCase<&timelines::loadNewsDigestEntry>)->Name("NewsDigest")->Appl
 BENCHMARK(loaderCase<&timelines::loadToDoFocusEntry>)->Name("ToDoFocus")->Apply(sizes);
 BENCHMARK(loaderCase<&timelines::loadAgentStatusEntry>)->Name("AgentStatus")->Apply(sizes);
 BENCHMARK(loaderCase<&timelines::loadPipelineTriggerEntry>)->Name("PipelineTrigger")->Apply(sizes);
+BENCHMARK(loaderCase<&loadDesign>)->Name("ConfigAndSnapshot")->Apply(sizes);
 
 }  // namespace
 }  // namespace orvane::bench
