@@ -1,6 +1,6 @@
 // The store's reads against the floor, in process: listing and reading a record directory (one
 // file after another, and in io_uring batches), and taking a data value out of the preferences
-// suite whole or in pieces, at 100 to 100,000 records.
+// suite in pieces, at 100 to 100,000 records.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -43,16 +43,7 @@ void floorPreferences(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void readDefaultsData(benchmark::State& state) {
-  const auto& group = benchStore(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) {
-    auto bytes = store::readDefaultsData(group, "favoritePipelines");
-    benchmark::DoNotOptimize(bytes);
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-// The same value read in pieces from the suite, as the providers read it.
+// The value read in pieces from the suite, as the providers read it.
 void defaultsDataPieces(benchmark::State& state) {
   const auto& group = benchStore(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
@@ -76,7 +67,6 @@ BENCHMARK(floorDirectory)->Name("FloorDirectory")->Apply(sizes);
 BENCHMARK(jsonFilesCase<store::FileReads::plain>)->Name("ForEachJSONFilePlain")->Apply(sizes);
 BENCHMARK(jsonFilesCase<store::FileReads::batched>)->Name("ForEachJSONFileBatched")->Apply(sizes);
 BENCHMARK(floorPreferences)->Name("FloorPreferences")->Apply(sizes);
-BENCHMARK(readDefaultsData)->Name("ReadDefaultsData")->Apply(sizes);
 BENCHMARK(defaultsDataPieces)->Name("DefaultsDataPieces")->Apply(sizes);
 
 }  // namespace

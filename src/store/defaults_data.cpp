@@ -130,7 +130,7 @@ std::optional<DefaultsData> openDefaultsData(const AppGroup& group, std::string_
     return DefaultsData(
         std::make_shared<const FileRange>(std::move(fd), found.offset, found.length));
   }
-  // Any other file is read whole and parsed as readDefaultsData parses it.
+  // Any other file (XML) is read whole and parsed by the property-list parser.
   std::optional<std::string> value;
   {
     std::string bytes;

@@ -40,7 +40,7 @@ class DefaultsData {
 // The key's value when it is a property-list data value of the group's preferences file
 // (preferencesFile); none for a missing or unreadable file, a file that is not a property list
 // with a dictionary at the top, a missing key, or a value of any other type: the same verdicts
-// as readDefaultsData.
+// as the property-list parser's (dataValueInPropertyList) on the file's bytes.
 std::optional<DefaultsData> openDefaultsData(const AppGroup& group, std::string_view key);
 
 }  // namespace orvane::store

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 
+#include "store/defaults_data.hpp"
 #include "store/files.hpp"
 #include "store/property_list_limits.hpp"
 
@@ -61,14 +62,17 @@ std::optional<std::string> dataValueInPropertyList(const std::string& plistBytes
 }
 
 std::optional<std::string> readDefaultsData(const AppGroup& group, std::string_view key) {
-  auto bytes = readFileData(preferencesFile(group));
-  if (!bytes) return std::nullopt;
-  const PlistPtr root = parseDictionary(*bytes);
-  // The parsed list holds its own copy of every value: the file's bytes can go before the
-  // value is copied out, so that the two never sit in memory beside the copy.
-  bytes.reset();
-  if (!root) return std::nullopt;
-  return dataValueIn(root, key);
+  const auto data = openDefaultsData(group, key);
+  if (!data) return std::nullopt;
+  std::string out;
+  out.reserve(data->size() + kReadSlack);
+  if (!data->forEachPiece([&](std::string_view piece) {
+        out.append(piece);
+        return true;
+      })) {
+    return std::nullopt;
+  }
+  return out;
 }
 
 }  // namespace orvane::store

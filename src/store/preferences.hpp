@@ -14,9 +14,10 @@ namespace orvane::store {
 // The file that holds the preferences to read for this group: the suite, or the standard file.
 std::filesystem::path preferencesFile(const AppGroup& group);
 
-// The bytes of the key's value when it is a property-list data value; none for a missing file,
-// a file that is not a property list with a dictionary at the top, a missing key, or a value of
-// any other type. The bytes keep kReadSlack bytes of spare capacity.
+// The bytes of the key's value when it is a property-list data value, read whole (see
+// openDefaultsData, which reads it in pieces); none for a missing file, a file that is not a
+// property list with a dictionary at the top, a missing key, or a value of any other type. The
+// bytes keep kReadSlack bytes of spare capacity.
 std::optional<std::string> readDefaultsData(const AppGroup& group, std::string_view key);
 
 // The same lookup in the bytes of one property-list file.
