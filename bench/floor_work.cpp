@@ -32,40 +32,44 @@ bool readWhole(int directory, const char* name, std::string& buffer) {
   return ok;
 }
 
+// Calls `visit(directory fd, name)` for the entries named *.json, in listing order, until it
+// returns false.
+template <class Visit>
+void forEachJSONName(const char* directory, Visit&& visit) {
+  DIR* dir = ::opendir(directory);
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (isJSONName(entry->d_name) && !visit(::dirfd(dir), entry->d_name)) break;
+  }
+  ::closedir(dir);
+}
+
 }  // namespace
 
 std::size_t floorReadDirectory(const char* directory) {
-  DIR* dir = ::opendir(directory);
-  if (!dir) return 0;
   std::string buffer;
   std::size_t bytes = 0;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (!isJSONName(entry->d_name)) continue;
-    if (readWhole(::dirfd(dir), entry->d_name, buffer)) bytes += buffer.size();
-  }
-  ::closedir(dir);
+  forEachJSONName(directory, [&](int dir, const char* name) {
+    if (readWhole(dir, name, buffer)) bytes += buffer.size();
+    return true;
+  });
   return bytes;
 }
 
 std::size_t floorReadFirstDesign(const char* designs, const char* snapshots) {
-  DIR* dir = ::opendir(designs);
-  if (!dir) return 0;
   std::string buffer;
   std::size_t bytes = 0;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (!isJSONName(entry->d_name)) continue;
-    if (readWhole(::dirfd(dir), entry->d_name, buffer)) {
-      bytes += buffer.size();
-      simdjson::dom::parser parser;
-      std::string_view id;
-      if (!parser.parse(buffer).at_key("id").get_string().get(id)) {
-        const std::string snapshot = std::string(snapshots) + "/" + std::string(id) + ".json";
-        if (readWhole(AT_FDCWD, snapshot.c_str(), buffer)) bytes += buffer.size();
-      }
+  forEachJSONName(designs, [&](int dir, const char* name) {
+    if (!readWhole(dir, name, buffer)) return false;
+    bytes += buffer.size();
+    simdjson::dom::parser parser;
+    std::string_view id;
+    if (!parser.parse(buffer).at_key("id").get_string().get(id)) {
+      const std::string snapshot = std::string(snapshots) + "/" + std::string(id) + ".json";
+      if (readWhole(AT_FDCWD, snapshot.c_str(), buffer)) bytes += buffer.size();
     }
-    break;
-  }
-  ::closedir(dir);
+    return false;  // only the first one counts
+  });
   return bytes;
 }
 
