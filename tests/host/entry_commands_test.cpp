@@ -18,9 +18,7 @@ simdjson::dom::element parse(simdjson::dom::parser& parser, const std::string& t
 }
 
 std::vector<std::string> storeArgs(const TempStore& s) {
-  return {"--store",    s.root().string(),     "--app-group",
-          s.group().id, "--standard-defaults", s.group().location.standardDefaults.string(),
-          "--now",      "2026-03-01T08:15:00Z"};
+  return hostArguments(s, "2026-03-01T08:15:00Z");
 }
 
 std::vector<std::string> plus(std::vector<std::string> a, const std::vector<std::string>& b) {

@@ -65,20 +65,9 @@ class ViewCommand : public ::testing::Test {
   // printed; the run must succeed.
   element view(const std::string& kind, const std::string& family,
                std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {"--store",
-                                     store_.root().string(),
-                                     "--app-group",
-                                     store_.group().id,
-                                     "--standard-defaults",
-                                     store_.group().location.standardDefaults.string(),
-                                     "--now",
-                                     "2026-03-01T08:15:00Z",
-                                     "view",
-                                     kind,
-                                     "--family",
-                                     family};
-    args.insert(args.end(), extra.begin(), extra.end());
-    const auto run = runHostProgram(args);
+    std::vector<std::string> command = {"view", kind, "--family", family};
+    command.insert(command.end(), extra.begin(), extra.end());
+    const auto run = runHostProgram(hostArguments(store_, "2026-03-01T08:15:00Z", command));
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_TRUE(run.err.empty()) << run.err;
     EXPECT_TRUE(!run.out.empty() && run.out.back() == '\n');

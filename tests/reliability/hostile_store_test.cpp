@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "reliability/hostile_files.hpp"
-#include "support/tiny_png.hpp"
 #include "support/run_host.hpp"
 #include "support/temp_store.hpp"
+#include "support/tiny_png.hpp"
 
 namespace orvane::testing {
 namespace {
@@ -108,18 +108,9 @@ struct Answer {
 };
 
 Answer ask(const TempStore& store, std::vector<std::string> command) {
-  std::vector<std::string> args{"--store",
-                                store.root().string(),
-                                "--app-group",
-                                store.group().id,
-                                "--standard-defaults",
-                                store.group().location.standardDefaults.string(),
-                                "--now",
-                                kNow};
   std::string words;
   for (const auto& w : command) words += " " + w;
-  args.insert(args.end(), command.begin(), command.end());
-  return {runHostProgram(args), words};
+  return {runHostProgram(hostArguments(store, kNow, command)), words};
 }
 
 // The answer's one JSON document, after checking that the command succeeded and printed it.

@@ -29,16 +29,7 @@ class DrawingCommands : public ::testing::Test {
   }
 
   std::vector<std::string> with(const std::vector<std::string>& command) const {
-    std::vector<std::string> args{"--store",
-                                  store_.root().string(),
-                                  "--app-group",
-                                  store_.group().id,
-                                  "--standard-defaults",
-                                  store_.group().location.standardDefaults.string(),
-                                  "--now",
-                                  "2026-03-01T08:15:00Z"};
-    args.insert(args.end(), command.begin(), command.end());
-    return args;
+    return hostArguments(store_, "2026-03-01T08:15:00Z", command);
   }
   // A path in the store's temporary folder (removed with it).
   std::string output(const std::string& name) const {

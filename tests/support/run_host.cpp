@@ -59,4 +59,14 @@ HostRun runHostProgram(const std::vector<std::string>& args,
   return run;
 }
 
+std::vector<std::string> hostArguments(const TempStore& store, std::string_view now,
+                                       const std::vector<std::string>& command) {
+  std::vector<std::string> args{
+      "--store",        store.root().string(), "--app-group",
+      store.group().id, "--standard-defaults", store.group().location.standardDefaults.string(),
+      "--now",          std::string(now)};
+  args.insert(args.end(), command.begin(), command.end());
+  return args;
+}
+
 }  // namespace orvane::testing

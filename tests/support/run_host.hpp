@@ -1,7 +1,10 @@
 #pragma once
 // Runs the built orvane-widgets program and captures what it printed and how it ended.
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "support/temp_store.hpp"
 
 namespace orvane::testing {
 
@@ -15,5 +18,10 @@ struct HostRun {
 // minimal environment with HOME pointing at an empty temporary folder.
 HostRun runHostProgram(const std::vector<std::string>& args,
                        const std::vector<std::string>& environment = {});
+
+// The global options that point the program at the store (its root, group and standard
+// preferences) with the clock fixed at `now`, followed by `command`.
+std::vector<std::string> hostArguments(const TempStore& store, std::string_view now,
+                                       const std::vector<std::string>& command = {});
 
 }  // namespace orvane::testing
