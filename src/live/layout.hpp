@@ -1,0 +1,48 @@
+#pragma once
+// The placed widgets: which widget kinds stand on the page, each in one family, in display order,
+// and the JSON form they take in the layout file and in the HTTP interface.
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/widget_family.hpp"
+
+namespace orvane::live {
+
+// One widget kind in one family. Its id is "KIND-FAMILY", e.g. "AgentStatusWidget-systemSmall".
+struct Placement {
+  std::string kind;
+  catalogue::WidgetFamily family = catalogue::WidgetFamily::systemSmall;
+
+  std::string id() const;
+  friend bool operator==(const Placement&, const Placement&) = default;
+};
+
+struct Layout {
+  std::vector<Placement> widgets;  // display order
+  friend bool operator==(const Layout&, const Layout&) = default;
+};
+
+// A layout that breaks a rule; the message names the rule and the offending value.
+class LayoutError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Every widget of the bundle in each of its families, in bundle order (13 placements).
+Layout defaultLayout();
+
+// `{"widgets": [{"kind": KIND, "family": FAMILY}, ...]}`. Valid when every kind is in the bundle,
+// every family is one its widget supports, and no placement appears twice; other keys are
+// ignored. Throws LayoutError otherwise (including text that is not JSON).
+Layout parseLayout(std::string_view json);
+
+// The layout in the file's form.
+std::string layoutJson(const Layout& layout);
+
+// The placement of an id, or none when the id names no kind and family of the bundle.
+std::optional<Placement> placementOfId(std::string_view id);
+
+}  // namespace orvane::live

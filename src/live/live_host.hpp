@@ -1,0 +1,121 @@
+#pragma once
+// The live host: the placed widgets, each kept current (refreshed at start, when it is added,
+// when its timeline's reload date comes, and after every change to what its widget reads), with
+// the pictures of its current version, the events that announce new versions, taps, layout
+// changes and the bundle's previews.
+//
+// Everything here runs on one io_context, the loop: every member is called on the loop and every
+// callback and listener is called on it. Loading entries, building views and drawing run on a
+// small worker pool; their results are applied on the loop. Nothing here prints except notices
+// on standard error (a widget that cannot be drawn, the watch falling back to scanning).
+#include <boost/asio/io_context.hpp>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "live/layout.hpp"
+#include "live/live_clock.hpp"
+#include "records/date.hpp"
+#include "render/geometry.hpp"
+#include "render/tap_regions.hpp"
+#include "store/app_group.hpp"
+
+namespace orvane::live {
+
+// One placed widget as it stands now. Published whole and never changed: a new refresh publishes
+// a new value. `png` and `svg` are the pictures of `version`; a new version is published only
+// once both are drawn.
+struct WidgetState {
+  std::string id;  // KIND-FAMILY
+  Placement placement;
+  std::uint64_t version = 0;  // 1 at first; grows by one when the tree or picture differs
+  records::Date refreshedAt;  // clock time of the timeline request
+  records::Date reloadAt;     // that timeline's policy.after
+  std::string entryJson;      // its first entry, exactly as `timeline` prints it
+  std::string viewJson;       // the view tree of that entry, exactly as `view` prints it
+  std::shared_ptr<const std::string> png;  // scale 2
+  std::shared_ptr<const std::string> svg;
+  render::Size size;                     // the tile, in points
+  std::vector<render::TapRegion> taps;   // in the order a tap tries them (render::tapRegions)
+};
+
+struct WidgetEvent {
+  std::string id;
+  std::uint64_t version = 0;
+};
+struct LayoutEvent {
+  std::vector<std::string> ids;  // the placements, in layout order
+};
+using Event = std::variant<WidgetEvent, LayoutEvent>;
+
+// A tap at a point outside the widget's tile.
+class OutsideTile : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct TapResult {
+  std::optional<std::string> url;  // what `tap --entry timeline` prints there, or none
+  bool opened = false;             // the opener was started with the url
+};
+
+struct LiveOptions {
+  store::AppGroup appGroup;
+  LiveClock clock = LiveClock::system();
+  std::filesystem::path layoutFile;
+  std::optional<std::filesystem::path> pngDir;  // also keep DIR/ID.png current
+  std::string opener = "xdg-open";              // run as `opener URL`, never through a shell
+};
+
+class LiveHost {
+ public:
+  // Reads the layout file (none: the default layout). Throws LayoutError when it is not valid.
+  LiveHost(boost::asio::io_context& loop, LiveOptions options);
+  ~LiveHost();
+  LiveHost(const LiveHost&) = delete;
+  LiveHost& operator=(const LiveHost&) = delete;
+
+  // Starts the store watch and the first refresh of every placement; `ready` is called once
+  // every placement has its first version.
+  void start(std::function<void()> ready);
+  // Stops the watch, the timers and the workers; pending callbacks are dropped.
+  void stop();
+
+  const Layout& layout() const;
+  // The placements' states, in layout order.
+  std::vector<std::shared_ptr<const WidgetState>> widgets() const;
+  // None when `id` is not placed.
+  std::shared_ptr<const WidgetState> widget(std::string_view id) const;
+
+  // None when `id` is not placed. Throws OutsideTile. Starts the opener (not waited for) when the
+  // point has a URL.
+  std::optional<TapResult> tap(std::string_view id, double x, double y);
+
+  // Saves `layout` to the layout file, refreshes the placements it adds, then puts it in force
+  // (placements added and removed, a LayoutEvent, a WidgetEvent for each added one) and calls
+  // `done` with no error. When the file cannot be written, `done` gets the error's text and the
+  // old layout stays in force. Changes are applied one at a time, in the order they were asked.
+  void changeLayout(Layout layout, std::function<void(std::optional<std::string> error)> done);
+
+  // The preview of a widget of the bundle in one of its families (the snapshot asked with the
+  // preview context), as PNG at scale 2; `done` gets none when `id` names no such pair.
+  void preview(std::string_view id, std::function<void(std::shared_ptr<const std::string>)> done);
+
+  // `listener` is called with every event from now on, until unsubscribed.
+  using Listener = std::function<void(const Event&)>;
+  std::uint64_t subscribe(Listener listener);
+  void unsubscribe(std::uint64_t subscription);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace orvane::live
