@@ -42,8 +42,8 @@ struct WidgetState {
   std::string viewJson;       // the view tree of that entry, exactly as `view` prints it
   std::shared_ptr<const std::string> png;  // scale 2
   std::shared_ptr<const std::string> svg;
-  render::Size size;                     // the tile, in points
-  std::vector<render::TapRegion> taps;   // in the order a tap tries them (render::tapRegions)
+  render::Size size;                    // the tile, in points
+  std::vector<render::TapRegion> taps;  // in the order a tap tries them (render::tapRegions)
 };
 
 struct WidgetEvent {
