@@ -9,6 +9,7 @@
 // A member of type std::optional<T> is optional (missing or null gives absent; left out when
 // encoding); every other member is required (missing, null or the wrong JSON type fails the
 // record). Keys that no field names are ignored. decode<R> and encode<R> walk that one table.
+// A key that an object holds more than once counts once, at its first occurrence (ObjectMembers).
 #include <simdjson.h>
 
 #include <cmath>
@@ -19,6 +20,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -95,6 +97,37 @@ constexpr std::string_view enumText(E value) {
   }
   return {};
 }
+
+// --- objects -------------------------------------------------------------------------------
+
+// The members of a JSON object as every reader here sees them. A key that the object holds more
+// than once counts at its first occurrence; its later occurrences are ignored unread, whatever
+// their values. Records (their fields, found by key) and maps (their entries, walked in order)
+// both read objects through this, so the rule is the same for every object the store holds.
+class ObjectMembers {
+ public:
+  explicit ObjectMembers(simdjson::dom::object object) : object_(object) {}
+
+  // The value of the key's first occurrence; false when the object does not hold the key.
+  bool find(std::string_view key, JsonValue& value) const {
+    return object_.at_key(key).get(value) == simdjson::SUCCESS;  // at_key stops at the first
+  }
+
+  // Calls `visit(key, value)` for the first occurrence of each key, in the object's order, until
+  // a visit returns false. True when every visit returned true.
+  template <class Visit>
+  bool forEach(Visit&& visit) const {
+    std::unordered_set<std::string_view> seen;
+    for (auto [key, value] : object_) {
+      if (!seen.insert(key).second) continue;
+      if (!visit(key, value)) return false;
+    }
+    return true;
+  }
+
+ private:
+  simdjson::dom::object object_;
+};
 
 // --- scalar codecs -------------------------------------------------------------------------
 
@@ -240,12 +273,12 @@ struct JsonCodec<std::map<std::string, T>> {
     simdjson::dom::object object;
     if (v.get_object().get(object)) return false;
     out.clear();
-    for (auto [key, value] : object) {
+    return ObjectMembers(object).forEach([&](std::string_view key, JsonValue value) {
       T item{};
       if (value.is_null() || !JsonCodec<T>::decode(value, o, item)) return false;
-      out.insert_or_assign(std::string(key), std::move(item));
-    }
-    return true;
+      out.emplace(std::string(key), std::move(item));
+      return true;
+    });
   }
   static void encode(JsonWriter& w, const std::map<std::string, T>& v, const CodingOptions& o) {
     w.beginObject();
@@ -262,12 +295,12 @@ struct JsonCodec<std::map<std::string, T>> {
 namespace detail {
 
 template <class R, class M>
-bool decodeField(simdjson::dom::object object, const Field<R, M>& f, const CodingOptions& outer,
+bool decodeField(const ObjectMembers& object, const Field<R, M>& f, const CodingOptions& outer,
                  R& out) {
   CodingOptions o = outer;
   if (f.dates) o.dates = *f.dates;
   JsonValue value;
-  const bool missing = object.at_key(f.key).get(value) != simdjson::SUCCESS || value.is_null();
+  const bool missing = !object.find(f.key, value) || value.is_null();
   if constexpr (IsOptional<M>::value) {
     if (missing) {
       (out.*f.member).reset();
@@ -304,8 +337,9 @@ struct JsonCodec<R> {
   static bool decode(JsonValue v, const CodingOptions& o, R& out) {
     simdjson::dom::object object;
     if (v.get_object().get(object)) return false;
+    const ObjectMembers members(object);
     return std::apply(
-        [&](const auto&... f) { return (detail::decodeField(object, f, o, out) && ...); },
+        [&](const auto&... f) { return (detail::decodeField(members, f, o, out) && ...); },
         RecordFields<R>::fields);
   }
   static void encode(JsonWriter& w, const R& in, const CodingOptions& o) {
