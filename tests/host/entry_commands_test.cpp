@@ -153,5 +153,12 @@ TEST(HelpAndVersion, AnsweredOnStandardOutput) {
   EXPECT_NE(runHostProgram({"view", "--help"}).out.find("--entry"), std::string::npos);
 }
 
+TEST(HelpAndVersion, VersionIsTheProgramsNameAndTheProjectVersion) {
+  const auto run = runHostProgram({"--version"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, std::string("orvane-widgets ") + ORVANE_VERSION + "\n");
+  EXPECT_EQ(run.err, "");
+}
+
 }  // namespace
 }  // namespace orvane::host
