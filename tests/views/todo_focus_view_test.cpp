@@ -89,9 +89,11 @@ TEST_F(ToDoFocusView, SmallShowsTheFirstTaskAsACardWhateverItsPriority) {
 }
 
 TEST_F(ToDoFocusView, MediumRowsMarkEachPriority) {
+  // Titles that are neither the labels nor each other's, so a row that shows anything but its
+  // own task's title is seen.
+  const char* const kTitles[] = {"Water the plants", "Book flights", "File taxes", "Call mum"};
   std::vector<ToDoItemMock> tasks;
-  for (uint8_t i = 0; i < 4; ++i)
-    tasks.push_back(task(i, kPriorities[i].label, kPriorities[i].priority));
+  for (uint8_t i = 0; i < 4; ++i) tasks.push_back(task(i, kTitles[i], kPriorities[i].priority));
   const Node root = view(tasks, WidgetFamily::systemMedium);
   const Node& list = root.children.at(2);
   EXPECT_EQ(as<VStack>(list).spacing, 4.0);
@@ -119,6 +121,8 @@ TEST_F(ToDoFocusView, MediumRowsMarkEachPriority) {
     EXPECT_EQ(stroke.lineCap, LineCap::butt);
 
     const Node& title = row.children.at(1);
+    EXPECT_EQ(as<Text>(title).text, kTitles[i]);
+    EXPECT_TRUE(as<Text>(title).verbatim) << "a task's title is not looked up";
     EXPECT_EQ(modifier<LineLimit>(title)->lines, 1);
     EXPECT_EQ(as<Spacer>(row.children.at(2)).minLength, 0.0);
     const Node& label = row.children.at(3);
