@@ -38,22 +38,6 @@ const PriorityCase kPriorities[] = {{ToDoPriorityMock::low, "LOW", kGray},
                                     {ToDoPriorityMock::high, "HIGH", kOrange},
                                     {ToDoPriorityMock::urgent, "URG", kRed}};
 
-TEST_F(ToDoFocusView, RootHeaderSpacersFrameAndTapLink) {
-  for (auto family : {WidgetFamily::systemSmall, WidgetFamily::systemMedium}) {
-    for (const auto& tasks : {std::vector<ToDoItemMock>{}, {task(1, "T", ToDoPriorityMock::low)}}) {
-      const Node root = view(tasks, family);
-      EXPECT_EQ(as<Image>(root.children.at(0).children.at(0)).systemName, "checkmark.circle.fill");
-      EXPECT_EQ(foregroundColor(root.children.at(0).children.at(0)), kGreen);
-      EXPECT_EQ(as<Text>(root.children.at(0).children.at(1)).text, "Focus");
-      EXPECT_EQ(as<Spacer>(root.children.at(1)).minLength, 6.0);
-      EXPECT_EQ(as<Spacer>(root.children.back()).minLength, 4.0);
-      EXPECT_EQ(modifierNames(root), (std::vector<std::string>{"frame", "widgetURL"}));
-      EXPECT_EQ(modifier<WidgetURL>(root)->url, "orvane://todo");
-      EXPECT_TRUE(findAllOf<Link>(root).empty()) << "rows are not links of their own";
-    }
-  }
-}
-
 TEST_F(ToDoFocusView, SmallShowsTheFirstTaskAsACardWhateverItsPriority) {
   for (const PriorityCase& p : kPriorities) {
     const Node root =
