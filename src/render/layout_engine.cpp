@@ -187,7 +187,7 @@ Size LayoutEngine::measurePrimitive(LaidOutNode& node, Proposal p) {
         [](const views::Modifier& m) { return std::holds_alternative<views::Resizable>(m); });
     Size natural;
     if (image->isSymbol()) {
-      if (symbolGlyph(image->systemName)) {
+      if (isDrawnSymbol(image->systemName)) {
         const double side = fontPointSize(node.environment);
         natural = {side, side};
       }
