@@ -462,6 +462,7 @@ def load_schemas(source):
             schema = json.load(f)
         jsonschema.Draft202012Validator.check_schema(schema)
         schemas[fmt] = schema
+        problems += wrong_examples(fmt, schema)
         for name, definition in schema.get("$defs", {}).items():
             if defs.setdefault(name, (fmt, definition))[1] != definition:
                 problems.append(f"$defs/{name} differs between {defs[name][0]} and {fmt}")
@@ -469,6 +470,29 @@ def load_schemas(source):
     if extra:
         problems.append(f"schemas of no format: {sorted(extra)}")
     return schemas, problems
+
+
+def wrong_examples(fmt, schema):
+    """The schema's own examples that its part where they stand does not accept."""
+    out = []
+
+    def visit(part, where):
+        if isinstance(part, dict):
+            if "examples" in part:
+                # The part with the root's definitions beside it, so that its $ref resolves.
+                alone = dict(part, **{"$defs": schema.get("$defs", {})})
+                for example in part["examples"]:
+                    if not jsonschema.Draft202012Validator(alone).is_valid(example):
+                        out.append(f"{fmt}: the example {json.dumps(example)} at {where} is "
+                                   "invalid")
+            for key, value in part.items():
+                visit(value, f"{where}/{key}")
+        elif isinstance(part, list):
+            for i, value in enumerate(part):
+                visit(value, f"{where}/{i}")
+
+    visit(schema, "#")
+    return out
 
 
 def documented_rules(source):
