@@ -13,6 +13,7 @@ struct DrawingCommands {
   decltype(&runRender) render;
   decltype(&runTap) tap;
   decltype(&runGallery) gallery;
+  decltype(&requireTapPoint) checkTapPoint;  // before anything is read
 };
 
 // The drawing commands when this program has them linked in; none when it has not.

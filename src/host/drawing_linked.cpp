@@ -4,7 +4,7 @@
 namespace orvane::host {
 
 const DrawingCommands* linkedDrawing() {
-  static constexpr DrawingCommands kCommands{&runRender, &runTap, &runGallery};
+  static constexpr DrawingCommands kCommands{&runRender, &runTap, &runGallery, &requireTapPoint};
   return &kCommands;
 }
 

@@ -123,15 +123,58 @@ TEST(UsageErrors, OneLineNamingTheMistakeExitTwoNothingOnStandardOutput) {
   struct Case {
     std::vector<std::string> args;
     const char* mentions;
+    const char* see;  // the help it points at
   };
   const Case cases[] = {
-      {{"timeline", "Nope"}, "AgentStatusWidget"},
-      {{"snapshot", "AgentStatusWidget", "--family", "systemLarge"}, "systemSmall, systemMedium"},
-      {{"timeline", "FeedHighlightsWidget", "--family", "huge"}, "systemMedium, systemLarge"},
-      {{"--now", "yesterday", "timeline", "AgentStatusWidget"}, "RFC 3339"},
-      {{"view", "AgentStatusWidget"}, "--family"},
-      {{"frobnicate"}, "frobnicate"},
-      {{}, "a command is required"},
+      {{"timeline", "Nope"}, "AgentStatusWidget", "orvane-widgets timeline --help"},
+      {{"snapshot", "AgentStatusWidget", "--family", "systemLarge"},
+       "systemSmall, systemMedium",
+       "orvane-widgets snapshot --help"},
+      {{"timeline", "FeedHighlightsWidget", "--family", "huge"},
+       "systemMedium, systemLarge",
+       "orvane-widgets timeline --help"},
+      {{"--now", "yesterday", "timeline", "AgentStatusWidget"},
+       "RFC 3339",
+       "orvane-widgets timeline --help"},
+      {{"timeline", "AgentStatusWidget", "--now", "yesterday"},
+       "RFC 3339",
+       "orvane-widgets timeline --help"},
+      {{"view", "AgentStatusWidget"}, "--family", "orvane-widgets view --help"},
+      {{"view", "AgentStatusWidget", "--family", "systemSmall", "--entry", "latest"},
+       "--entry",
+       "orvane-widgets view --help"},
+      {{"view", "AgentStatusWidget", "--family", "systemSmall", "--bogus"},
+       "unknown option '--bogus'",
+       "orvane-widgets view --help"},
+      {{"timeline", "AgentStatusWidget", "extra"},
+       "unexpected argument 'extra'",
+       "orvane-widgets timeline --help"},
+      {{"frobnicate"}, "unknown command 'frobnicate'", "orvane-widgets --help"},
+      {{}, "a command is required", "orvane-widgets --help"},
+      {{"--bogus"}, "unknown option '--bogus'", "orvane-widgets --help"},
+      {{"--bogus", "list"}, "unknown option '--bogus'", "orvane-widgets --help"},
+      {{"--store", "list"}, "--store took 'list' as its value", "orvane-widgets --help"},
+      {{"list", "--store"}, "--store", "orvane-widgets list --help"},
+      {{"--app-group"}, "--app-group needs a value", "orvane-widgets --help"},
+      {{"render", "AgentStatusWidget", "--family", "systemSmall", "-o", "feed.jpg"},
+       ".jpg is not a format render writes",
+       "orvane-widgets render --help"},
+      {{"render", "AgentStatusWidget", "--family", "systemSmall", "-o", "feed.PNG.txt"},
+       ".txt is not a format",
+       "orvane-widgets render --help"},
+      {{"tap", "PipelineTriggerWidget", "--family", "systemMedium", "--at", "-5,92"},
+       "lies outside the systemMedium widget, which is 364 by 170 points",
+       "orvane-widgets tap --help"},
+      {{"tap", "AgentStatusWidget", "--family", "systemSmall", "--at", "171,10"},
+       "lies outside the systemSmall widget, which is 170 by 170 points",
+       "orvane-widgets tap --help"},
+      {{"tap", "NewsDigestWidget", "--family", "systemLarge", "--at", "10,382.5"},
+       "lies outside the systemLarge widget, which is 364 by 382 points",
+       "orvane-widgets tap --help"},
+      {{"tap", "AgentStatusWidget", "--family", "systemSmall", "--at", "here"},
+       "is not a point",
+       "orvane-widgets tap --help"},
+      {{"check", "--bogus"}, "unknown option '--bogus'", "orvane-widgets check --help"},
   };
   for (const auto& c : cases) {
     const auto run = runHostProgram(c.args);
@@ -140,7 +183,9 @@ TEST(UsageErrors, OneLineNamingTheMistakeExitTwoNothingOnStandardOutput) {
     EXPECT_TRUE(run.out.empty());
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
     EXPECT_NE(run.err.find(c.mentions), std::string::npos);
+    EXPECT_NE(run.err.find(std::string("(see ") + c.see + ")\n"), std::string::npos);
   }
+  EXPECT_FALSE(std::filesystem::exists("feed.jpg")) << "nothing is written for a usage error";
 }
 
 TEST(HelpAndVersion, AnsweredOnStandardOutput) {

@@ -74,6 +74,27 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{{"--format", "pdf"}, "widget.png", "%PDF-"},
                       FormatCase{{"--format", "svg", "--entry", "placeholder"}, "w", "<?xml"}));
 
+TEST_F(DrawingCommands, AnOutputOfDashWritesThePictureToStandardOutput) {
+  const bool dashBefore = fs::exists("-");
+  for (const auto& [options, magic] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{}, std::string("\x89PNG\r\n\x1a\n", 8)},
+           {{"--format", "svg"}, "<?xml"},
+           {{"--format", "pdf"}, "%PDF-"}}) {
+    std::vector<std::string> command{
+        "render", "PipelineTriggerWidget", "--family", "systemMedium", "-o", "-"};
+    command.insert(command.end(), options.begin(), options.end());
+    const auto run = runHostProgram(with(command));
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.substr(0, magic.size()), magic);
+    // The same picture as the one written to a file.
+    command[5] = output("widget." + (options.empty() ? std::string("png") : options[1]));
+    ASSERT_EQ(runHostProgram(with(command)).exitStatus, 0);
+    EXPECT_EQ(run.out.size(), fs::file_size(command[5]));
+  }
+  EXPECT_EQ(fs::exists("-"), dashBefore) << "no file named -";
+}
+
 TEST_F(DrawingCommands, ThePngIsTheWidgetTimesTheScale) {
   const auto run = runHostProgram(with({"render", "AgentStatusWidget", "--family", "systemMedium",
                                         "--scale", "3", "-o", output("w.png")}));
@@ -169,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
         TapCommandCase{"PipelineTriggerWidget", "systemMedium", "100,92",
                        "orvane://run-pipeline?name=Inbox%20Zero\n"},
         TapCommandCase{"PipelineTriggerWidget", "systemMedium", "100,75", ""},
-        TapCommandCase{"PipelineTriggerWidget", "systemMedium", "-5,92", ""},
+        TapCommandCase{"PipelineTriggerWidget", "systemMedium", "0,0", ""},
+        TapCommandCase{"AgentStatusWidget", "systemSmall", "170,170", "orvane://agents\n"},
         TapCommandCase{"AgentStatusWidget", "systemSmall", "1.5,168.5", "orvane://agents\n"},
         TapCommandCase{"ToDoFocusWidget", "systemMedium", "182,85", "orvane://todo\n"}));
 
