@@ -44,6 +44,19 @@ std::string found(const Place& place) {
   return place.exists ? "found" : "missing";
 }
 
+// For a missing container: what the store root holds instead, as the end of a sentence.
+std::string whatMayBeMeant(const StoreReport& r) {
+  if (r.rootIsAContainer) {
+    return "; " + r.root.path.string() +
+           " looks like a container itself: --store names the folder that holds the containers";
+  }
+  if (!r.root.exists) return "; the store root " + r.root.path.string() + " does not exist";
+  if (r.rootFolders.empty()) return "; the store root holds no container at all";
+  std::string names;
+  for (const std::string& name : r.rootFolders) names += (names.empty() ? "" : ", ") + name;
+  return "; the store root holds " + names;
+}
+
 // --- text ----------------------------------------------------------------------------------
 
 void line(std::ostream& out, int indent, std::string_view name, std::string_view what) {
@@ -115,7 +128,8 @@ void writeCheckText(std::ostream& out, const StoreReport& r) {
        r.container.path.string() + "  " +
            (r.container.exists ? "found"
                                : "missing: no files are read, and the standard preferences "
-                                 "stand in for the suite"));
+                                 "stand in for the suite" +
+                                     whatMayBeMeant(r)));
   line(out, 0, "suite",
        r.suite.path.string() + "  " + found(r.suite) + (r.suiteRead ? ", read" : ", not read"));
   line(out, 0, "standard preferences",
@@ -279,8 +293,8 @@ void writeVerboseNotes(std::ostream& err, const StoreReport& r) {
 void writeMissingContainerNote(std::ostream& err, const StoreReport& r) {
   if (r.container.exists) return;
   err << "orvane-widgets: no container for app group " << r.appGroup << ": "
-      << r.container.path.string()
-      << " is not a folder, so the widgets show no records (see orvane-widgets check)\n";
+      << r.container.path.string() << " is not a folder, so the widgets show no records"
+      << whatMayBeMeant(r) << " (see orvane-widgets check)\n";
 }
 
 }  // namespace orvane::host

@@ -18,6 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The most folders of the store root named when the group has no container.
+constexpr std::size_t kFoldersNamed = 5;
+
 bool isDirectory(const fs::path& p) {
   std::error_code ec;
   return fs::is_directory(p, ec);
@@ -224,6 +227,16 @@ StoreReport checkStore(const store::AppGroup& group, std::uint8_t parts) {
   report.standardDefaults = {group.location.standardDefaults,
                              isFile(group.location.standardDefaults)};
   report.suiteRead = container.has_value();
+  if (!container) {
+    std::error_code ec;
+    for (fs::directory_iterator it(group.location.root, ec), end; !ec && it != end;
+         it.increment(ec)) {
+      if (it->is_directory(ec)) report.rootFolders.push_back(it->path().filename().string());
+    }
+    std::sort(report.rootFolders.begin(), report.rootFolders.end());
+    if (report.rootFolders.size() > kFoldersNamed) report.rootFolders.resize(kFoldersNamed);
+    report.rootIsAContainer = isDirectory(group.location.root / "Library" / "Preferences");
+  }
 
   if (parts & kAgentSessions) {
     report.preferences.push_back(

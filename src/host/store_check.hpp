@@ -70,6 +70,10 @@ struct StoreReport {
   std::string appGroup;
   Place root, container, suite, standardDefaults;
   bool suiteRead = false;  // else the standard preferences are read
+  // When there is no container, what may be meant: the folders the store root holds (a few, in
+  // name order), and whether the root is itself a container (it holds Library/Preferences).
+  std::vector<std::string> rootFolders;
+  bool rootIsAContainer = false;
   std::vector<KeyReport> preferences;
   std::vector<FolderReport> folders;
   std::optional<DesignReport> design;  // none when the design was not looked at

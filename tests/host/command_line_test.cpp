@@ -2,6 +2,7 @@
 // says what every command takes, and notes on standard error about the store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -160,8 +161,7 @@ TEST(CommandLine, AMissingContainerIsToldInOneLineNamingTheFolder) {
   const std::vector<std::string> globals = hostArguments(s, kNow);
   const std::string note = "orvane-widgets: no container for app group " + s.group().id + ": " +
                            (s.root() / s.group().id).string() +
-                           " is not a folder, so the widgets show no records (see orvane-widgets "
-                           "check)\n";
+                           " is not a folder, so the widgets show no records";
   struct Case {
     std::vector<std::string> command;
     bool readsTheStore;
@@ -180,10 +180,45 @@ TEST(CommandLine, AMissingContainerIsToldInOneLineNamingTheFolder) {
     const HostRun run = runHostProgram(plus(globals, c.command));
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_FALSE(run.out.empty());
-    EXPECT_EQ(run.err, c.readsTheStore ? note : "");
+    if (!c.readsTheStore) {
+      EXPECT_EQ(run.err, "");
+      continue;
+    }
+    EXPECT_EQ(run.err.rfind(note, 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_TRUE(run.err.ends_with(" (see orvane-widgets check)\n")) << run.err;
   }
   s.makeContainer();
   EXPECT_EQ(runHostProgram(plus(globals, {"snapshot", "AgentStatusWidget"})).err, "");
+}
+
+TEST(CommandLine, TheMissingContainerNoteSaysWhatMayBeMeant) {
+  TempStore s;
+  s.makeContainer();
+  struct Case {
+    const char* what;
+    std::vector<std::string> globals;
+    std::string hint;
+  };
+  const Case cases[] = {
+      {"a misspelt app group",
+       {"--store", s.root().string(), "--app-group", "group.tset"},
+       "; the store root holds " + s.group().id + " (see"},
+      {"the container named as the store",
+       {"--store", s.container().string(), "--app-group", s.group().id},
+       "; " + s.container().string() +
+           " looks like a container itself: --store names the folder that holds the containers"},
+      {"a store root that is not there",
+       {"--store", (s.root() / "nowhere").string(), "--app-group", s.group().id},
+       "; the store root " + (s.root() / "nowhere").string() + " does not exist"},
+  };
+  s.writeSuite({});  // Library/Preferences in the container
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const HostRun run = runHostProgram(plus(c.globals, {"snapshot", "AgentStatusWidget"}));
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_NE(run.err.find(c.hint), std::string::npos) << run.err;
+  }
 }
 
 }  // namespace
