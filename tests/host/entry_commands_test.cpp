@@ -156,24 +156,6 @@ TEST(UsageErrors, OneLineNamingTheMistakeExitTwoNothingOnStandardOutput) {
       {{"--store", "list"}, "--store took 'list' as its value", "orvane-widgets --help"},
       {{"list", "--store"}, "--store", "orvane-widgets list --help"},
       {{"--app-group"}, "--app-group needs a value", "orvane-widgets --help"},
-      {{"render", "AgentStatusWidget", "--family", "systemSmall", "-o", "feed.jpg"},
-       ".jpg is not a format render writes",
-       "orvane-widgets render --help"},
-      {{"render", "AgentStatusWidget", "--family", "systemSmall", "-o", "feed.PNG.txt"},
-       ".txt is not a format",
-       "orvane-widgets render --help"},
-      {{"tap", "PipelineTriggerWidget", "--family", "systemMedium", "--at", "-5,92"},
-       "lies outside the systemMedium widget, which is 364 by 170 points",
-       "orvane-widgets tap --help"},
-      {{"tap", "AgentStatusWidget", "--family", "systemSmall", "--at", "171,10"},
-       "lies outside the systemSmall widget, which is 170 by 170 points",
-       "orvane-widgets tap --help"},
-      {{"tap", "NewsDigestWidget", "--family", "systemLarge", "--at", "10,382.5"},
-       "lies outside the systemLarge widget, which is 364 by 382 points",
-       "orvane-widgets tap --help"},
-      {{"tap", "AgentStatusWidget", "--family", "systemSmall", "--at", "here"},
-       "is not a point",
-       "orvane-widgets tap --help"},
       {{"check", "--bogus"}, "unknown option '--bogus'", "orvane-widgets check --help"},
   };
   for (const auto& c : cases) {
@@ -185,7 +167,6 @@ TEST(UsageErrors, OneLineNamingTheMistakeExitTwoNothingOnStandardOutput) {
     EXPECT_NE(run.err.find(c.mentions), std::string::npos);
     EXPECT_NE(run.err.find(std::string("(see ") + c.see + ")\n"), std::string::npos);
   }
-  EXPECT_FALSE(std::filesystem::exists("feed.jpg")) << "nothing is written for a usage error";
 }
 
 TEST(HelpAndVersion, AnsweredOnStandardOutput) {

@@ -121,15 +121,19 @@ class DrawingMistakes : public DrawingCommands,
 TEST_P(DrawingMistakes, AreUsageErrorsThatWriteNothing) {
   const auto& c = GetParam();
   std::vector<std::string> command = c.command;
+  std::string written = output("out.png");
   for (auto& word : command) {
-    if (word == "OUT") word = output("out.png");
+    // OUT names the output file, OUT.jpg one with that extension.
+    if (word.starts_with("OUT")) word = written = output("out" + word.substr(3));
   }
   const auto run = runHostProgram(with(command));
   EXPECT_EQ(run.exitStatus, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-  EXPECT_FALSE(fs::exists(output("out.png")));
+  EXPECT_NE(run.err.find("(see orvane-widgets " + command.front() + " --help)"), std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(written));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,7 +162,22 @@ INSTANTIATE_TEST_SUITE_P(
                     {"tap", "AgentStatusWidget", "--family", "systemSmall", "--at", "x,y"},
                     "--at"},
         MistakeCase{"noPoint", {"tap", "AgentStatusWidget", "--family", "systemSmall"}, "--at"},
-        MistakeCase{"galleryWithoutFolder", {"gallery"}, "--out"}),
+        MistakeCase{"galleryWithoutFolder", {"gallery"}, "--out"},
+        MistakeCase{"anotherPictureFormat",
+                    {"render", "AgentStatusWidget", "--family", "systemSmall", "-o", "OUT.jpg"},
+                    ".jpg is not a format render writes"},
+        MistakeCase{"anotherLastExtension",
+                    {"render", "AgentStatusWidget", "--family", "systemSmall", "-o", "OUT.png.txt"},
+                    ".txt is not a format"},
+        MistakeCase{"tapLeftOfTheWidget",
+                    {"tap", "PipelineTriggerWidget", "--family", "systemMedium", "--at", "-5,92"},
+                    "lies outside the systemMedium widget, which is 364 by 170 points"},
+        MistakeCase{"tapRightOfTheWidget",
+                    {"tap", "AgentStatusWidget", "--family", "systemSmall", "--at", "170.5,10"},
+                    "lies outside the systemSmall widget, which is 170 by 170 points"},
+        MistakeCase{"tapBelowTheWidget",
+                    {"tap", "NewsDigestWidget", "--family", "systemLarge", "--at", "10,382.5"},
+                    "lies outside the systemLarge widget, which is 364 by 382 points"}),
     [](const ::testing::TestParamInfo<MistakeCase>& tested) { return tested.param.name; });
 
 TEST_F(DrawingCommands, AFileThatCannotBeWrittenFailsWithItsName) {
