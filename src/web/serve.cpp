@@ -3,7 +3,9 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <charconv>
 #include <csignal>
+#include <cstdlib>
 
 #include "live/layout_file.hpp"
 #include "live/live_host.hpp"
@@ -34,6 +36,13 @@ live::LiveOptions liveOptions(const store::AppGroup& appGroup,
       options.layout ? std::filesystem::path(*options.layout) : live::defaultLayoutFile();
   if (options.pngDir) o.pngDir = *options.pngDir;
   o.opener = options.openWith;
+  // A lower inotify watch limit, so that tests can see the host fall back to scanning.
+  if (const char* limit = std::getenv("ORVANE_TEST_MAX_WATCHES")) {
+    std::size_t watches = 0;
+    const std::string_view text(limit);
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), watches);
+    if (ec == std::errc() && end == text.data() + text.size()) o.maxWatches = watches;
+  }
   return o;
 }
 
