@@ -26,6 +26,7 @@ class Listener : public std::enable_shared_from_this<Listener> {
   std::shared_ptr<ServerContext> server_;
   tcp::acceptor acceptor_;
   asio::steady_timer pause_;
+  std::size_t cap_;  // open connections at most
   bool stopped_ = false;
 };
 

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kExitUsage = 2;
 // After a signal, what is still under way (a drawing, the last chunk of a stream) gets this long.
-constexpr auto kStopGrace = std::chrono::milliseconds(500);
+constexpr auto kStopGrace = std::chrono::milliseconds(250);
 
 // One line, whatever the message holds.
 std::string oneLine(std::string text) {
@@ -86,7 +86,12 @@ int runServe(const store::AppGroup& appGroup, const std::optional<records::Date>
     server->start();
     out << "serving http://127.0.0.1:" << server->port() << "/" << std::endl;
   });
-  loop.run();
+  try {
+    loop.run();
+  } catch (const std::exception& e) {
+    err << "orvane-widgets: the live host stopped: " << oneLine(e.what()) << '\n';
+    return 1;
+  }
   return 0;
 }
 

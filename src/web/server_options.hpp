@@ -16,6 +16,11 @@ struct ServerOptions {
   std::size_t maxConnections = 512;
 };
 
+// The cap the server keeps: the configured one, lowered when the process may open fewer
+// descriptors than that leaves room for (the live host needs some of its own: the store watch,
+// files being written, the opener's start).
+std::size_t connectionCap(std::size_t configured, std::size_t descriptorLimit);
+
 inline constexpr std::size_t kHeadLimit = 16 * 1024;  // bytes of a request head (else 431)
 inline constexpr std::size_t kBodyLimit = 64 * 1024;  // bytes of a request body (else 413)
 

@@ -34,9 +34,8 @@ TEST(Connections, TheDeadlineForARequestIsTenSecondsUnlessChanged) {
 }
 
 TEST(Connections, AHeadNotWholeByTheDeadlineIsClosedWithoutAnswer) {
-  TempStore store;
-  fillServeStore(store);
-  LiveServer server(store, withDeadline());
+  ServedStore served(withDeadline());
+  auto& [store, server] = served;
   RawConnection silent(server.port());
   RawConnection slow(server.port());
   slow.send("GET /api/layout HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port()) +
@@ -47,11 +46,10 @@ TEST(Connections, AHeadNotWholeByTheDeadlineIsClosedWithoutAnswer) {
 }
 
 TEST(Connections, TheDeadlineRunsAgainFromEachAnswer) {
-  TempStore store;
-  fillServeStore(store);
   LiveServerOptions o;
   o.server.requestTimeout = 1500ms;
-  LiveServer server(store, o);
+  ServedStore served(o);
+  auto& [store, server] = served;
   RawConnection connection(server.port());
   // Three requests, each well within the deadline of the answer before, together well past the
   // deadline of the opening.
@@ -64,9 +62,8 @@ TEST(Connections, TheDeadlineRunsAgainFromEachAnswer) {
 }
 
 TEST(Connections, RequestsSentTogetherAreAnsweredInOrderOnOneConnection) {
-  TempStore store;
-  fillServeStore(store);
-  LiveServer server(store);
+  ServedStore served;
+  auto& [store, server] = served;
   RawConnection connection(server.port());
   connection.send(request(server.port(), "/api/layout") + request(server.port(), "/nowhere") +
                   request(server.port(), "/api/bundle"));
@@ -80,11 +77,10 @@ TEST(Connections, RequestsSentTogetherAreAnsweredInOrderOnOneConnection) {
 }
 
 TEST(Connections, OverTheCapANewConnectionIsClosedAtOnceAndRoomComesBack) {
-  TempStore store;
-  fillServeStore(store);
   LiveServerOptions o;
   o.server.maxConnections = 3;
-  LiveServer server(store, o);
+  ServedStore served(o);
+  auto& [store, server] = served;
   std::vector<std::unique_ptr<RawConnection>> held;
   for (int i = 0; i < 3; ++i) held.push_back(std::make_unique<RawConnection>(server.port()));
   // The held ones are accepted before the one over the cap: each answers.
@@ -109,9 +105,8 @@ TEST(Connections, OverTheCapANewConnectionIsClosedAtOnceAndRoomComesBack) {
 }
 
 TEST(Connections, AFewHundredConnectionsAreHeldAtOnce) {
-  TempStore store;
-  fillServeStore(store);
-  LiveServer server(store);
+  ServedStore served;
+  auto& [store, server] = served;
   std::vector<std::unique_ptr<RawConnection>> held;
   for (int i = 0; i < 300; ++i) held.push_back(std::make_unique<RawConnection>(server.port()));
   for (auto& c : held) c->send(request(server.port(), "/api/layout"));
@@ -121,9 +116,8 @@ TEST(Connections, AFewHundredConnectionsAreHeldAtOnce) {
 }
 
 TEST(Connections, StoppingEndsEventStreamsAndClosesConnections) {
-  TempStore store;
-  fillServeStore(store);
-  LiveServer server(store);
+  ServedStore served;
+  auto& [store, server] = served;
   EventReader events(server.port());
   ASSERT_TRUE(events.next());
   RawConnection idle(server.port());

@@ -23,22 +23,7 @@ std::ostream& operator<<(std::ostream& os, const Case& c) {
   return os << c.name;
 }
 
-class Errors : public ::testing::TestWithParam<Case> {
- protected:
-  static void SetUpTestSuite() {
-    store_ = new TempStore();
-    fillServeStore(*store_);
-    server_ = new LiveServer(*store_);
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    delete store_;
-  }
-  static TempStore* store_;
-  static LiveServer* server_;
-};
-TempStore* Errors::store_ = nullptr;
-LiveServer* Errors::server_ = nullptr;
+class Errors : public SharedServedStore<::testing::TestWithParam<Case>> {};
 
 std::string filled(std::string text, std::uint16_t port, const std::string& token) {
   for (const auto& [mark, value] :
@@ -52,7 +37,7 @@ std::string filled(std::string text, std::uint16_t port, const std::string& toke
 
 TEST_P(Errors, AreAnsweredWithTheirStatusAndAJsonError) {
   const auto reply =
-      rawRequest(server_->port(), filled(GetParam().request, server_->port(), server_->token()));
+      rawRequest(server().port(), filled(GetParam().request, server().port(), server().token()));
   ASSERT_TRUE(reply) << "closed without an answer";
   EXPECT_EQ(reply->status, GetParam().status) << reply->body;
   for (const auto& name : reply->headerNames) {
@@ -72,7 +57,7 @@ TEST_P(Errors, AreAnsweredWithTheirStatusAndAJsonError) {
     EXPECT_FALSE(reply->header("allow").empty());
   }
   // Nothing here may change the layout.
-  EXPECT_FALSE(std::filesystem::exists(server_->layoutFile()));
+  EXPECT_FALSE(std::filesystem::exists(server().layoutFile()));
 }
 
 const std::string kHost = "Host: 127.0.0.1:{PORT}\r\n";

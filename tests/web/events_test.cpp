@@ -48,9 +48,8 @@ std::vector<StreamEvent> initialEvents(EventReader& events, std::size_t count) {
 }
 
 TEST(Events, AStoreWriteGivesANewVersionItsEventAndANewPicture) {
-  TempStore store;
-  fillServeStore(store);
-  LiveServer server(store);
+  ServedStore served;
+  auto& [store, server] = served;
   EventReader events(server.port());
   EXPECT_EQ(initialEvents(events, 13).size(), 13u);
   const auto before = versionOf(server, kFeed);
@@ -70,11 +69,10 @@ TEST(Events, AStoreWriteGivesANewVersionItsEventAndANewPicture) {
 }
 
 TEST(Events, ALayoutChangeGivesALayoutEventThenTheAddedWidgets) {
-  TempStore store;
-  fillServeStore(store);
   LiveServerOptions o;
   o.layoutJson = R"({"widgets": [{"kind": "AgentStatusWidget", "family": "systemSmall"}]})";
-  LiveServer server(store, o);
+  ServedStore served(o);
+  auto& [store, server] = served;
   EventReader events(server.port());
   EXPECT_EQ(initialEvents(events, 1).size(), 1u);
 
@@ -95,12 +93,11 @@ TEST(Events, ALayoutChangeGivesALayoutEventThenTheAddedWidgets) {
 }
 
 TEST(Events, ACommentKeepsAQuietStreamOpen) {
-  TempStore store;
-  fillServeStore(store);
   LiveServerOptions o;
   o.server.keepAliveInterval = 50ms;
   o.layoutJson = R"({"widgets": []})";
-  LiveServer server(store, o);
+  ServedStore served(o);
+  auto& [store, server] = served;
   EventReader events(server.port());
   const auto block = events.next(kPatience);
   ASSERT_TRUE(block);
@@ -110,9 +107,8 @@ TEST(Events, ACommentKeepsAQuietStreamOpen) {
 }
 
 TEST(Events, AReaderThatReadsLateStillGetsTheLastVersion) {
-  TempStore store;
-  fillServeStore(store);
-  LiveServer server(store);
+  ServedStore served;
+  auto& [store, server] = served;
   EventReader events(server.port());
   int64_t version = versionOf(server, kFeed);
   // Several versions come while the reader reads nothing.

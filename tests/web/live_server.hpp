@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "live/live_host.hpp"
+#include "serve_store.hpp"
 #include "support/temp_store.hpp"
 #include "web/server.hpp"
 
@@ -55,6 +56,31 @@ class LiveServer {
   std::unique_ptr<web::Server> server_;
   std::thread thread_;
   bool stopped_ = false;
+};
+
+// The serve store (serve_store.hpp) and a server on it; `auto& [store, server] = served;`.
+struct ServedStore {
+  explicit ServedStore(LiveServerOptions options = {})
+      : server((fillServeStore(store), store), std::move(options)) {}
+
+  TempStore store;
+  LiveServer server;
+};
+
+// A suite whose tests only read shares one served store: one start serves them all.
+template <class Base>
+class SharedServedStore : public Base {
+ protected:
+  static void SetUpTestSuite() { served_ = new ServedStore(); }
+  static void TearDownTestSuite() {
+    delete served_;
+    served_ = nullptr;
+  }
+  static TempStore& store() { return served_->store; }
+  static LiveServer& server() { return served_->server; }
+
+ private:
+  static inline ServedStore* served_ = nullptr;
 };
 
 // The text of a file, or none when there is none.

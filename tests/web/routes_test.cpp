@@ -21,41 +21,26 @@ void expectNoCrossOriginHeaders(const HttpReply& reply) {
   }
 }
 
-class Routes : public ::testing::Test {
+class Routes : public SharedServedStore<::testing::Test> {
  protected:
-  static void SetUpTestSuite() {
-    store_ = new TempStore();
-    fillServeStore(*store_);
-    server_ = new LiveServer(*store_);
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    delete store_;
-  }
-
   static HttpReply get(const std::string& target, const Headers& headers = {}) {
-    auto reply = httpRequest(server_->port(), "GET", target, headers);
+    auto reply = httpRequest(server().port(), "GET", target, headers);
     expectNoCrossOriginHeaders(reply);
     return reply;
   }
   // What a command prints for this store with the clock at `now`.
   static std::string command(const std::string& now, const std::vector<std::string>& words) {
-    const auto run = runHostProgram(hostArguments(*store_, now, words));
+    const auto run = runHostProgram(hostArguments(store(), now, words));
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     return run.out;
   }
-
-  static TempStore* store_;
-  static LiveServer* server_;
 };
-TempStore* Routes::store_ = nullptr;
-LiveServer* Routes::server_ = nullptr;
 
 TEST_F(Routes, ThePageCarriesTheTokenAndLoadsItsStyleAndScript) {
   const auto page = get("/");
   EXPECT_EQ(page.status, 200);
   EXPECT_EQ(page.header("content-type"), "text/html; charset=utf-8");
-  EXPECT_NE(page.body.find("<meta name=\"orvane-token\" content=\"" + server_->token() + "\">"),
+  EXPECT_NE(page.body.find("<meta name=\"orvane-token\" content=\"" + server().token() + "\">"),
             std::string::npos);
   EXPECT_EQ(page.header("cache-control"), "no-store");
   for (const auto& [path, type] : {std::pair{"/page.js", "text/javascript; charset=utf-8"},
@@ -65,7 +50,7 @@ TEST_F(Routes, ThePageCarriesTheTokenAndLoadsItsStyleAndScript) {
     EXPECT_EQ(file.status, 200) << path;
     EXPECT_EQ(file.header("content-type"), type);
     EXPECT_FALSE(file.body.empty());
-    EXPECT_EQ(file.body.find(server_->token()), std::string::npos);
+    EXPECT_EQ(file.body.find(server().token()), std::string::npos);
   }
 }
 
@@ -120,7 +105,7 @@ TEST_F(Routes, PicturesAreTaggedWithTheirVersionAndDrawnAsRenderDrawsThem) {
   EXPECT_EQ(png.status, 200);
   EXPECT_EQ(png.header("content-type"), "image/png");
   EXPECT_EQ(png.header("etag"), "\"" + version + "\"");
-  const auto file = server_->folder() / "render.png";
+  const auto file = server().folder() / "render.png";
   command(refreshedAt.substr(1, refreshedAt.size() - 2),
           {"render", "PipelineTriggerWidget", "--family", "systemMedium", "--entry", "timeline",
            "-o", file.string()});
@@ -156,11 +141,11 @@ TEST_F(Routes, TheLayoutIsInTheFilesForm) {
   EXPECT_EQ(layout.status, 200);
   EXPECT_EQ(layout.header("content-type"), "application/json");
   EXPECT_EQ(live::parseLayout(layout.body), live::defaultLayout());
-  EXPECT_FALSE(std::filesystem::exists(server_->layoutFile())) << "written without a change";
+  EXPECT_FALSE(std::filesystem::exists(server().layoutFile())) << "written without a change";
 }
 
 TEST_F(Routes, TheEventStreamStartsWithOneWidgetEventPerPlacement) {
-  EventReader events(server_->port());
+  EventReader events(server().port());
   EXPECT_EQ(events.head().status, 200);
   EXPECT_EQ(events.head().header("content-type"), "text/event-stream");
   expectNoCrossOriginHeaders(events.head());

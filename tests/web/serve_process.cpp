@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "live_server.hpp"
+#include "support/run_host.hpp"
 
 namespace orvane::testing {
 namespace {
@@ -26,16 +27,6 @@ ServeProcess::ServeProcess(const std::vector<std::string>& args,
   home_ = folder_ / "home";
   std::filesystem::create_directories(home_);
 
-  std::vector<std::string> argStrings{ORVANE_WIDGETS_BIN};
-  argStrings.insert(argStrings.end(), args.begin(), args.end());
-  std::vector<std::string> envStrings{"HOME=" + home_.string(), "PATH=/usr/bin:/bin"};
-  envStrings.insert(envStrings.end(), environment.begin(), environment.end());
-  std::vector<char*> argv, envp;
-  for (auto& s : argStrings) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  for (auto& s : envStrings) envp.push_back(s.data());
-  envp.push_back(nullptr);
-
   int pipe[2];
   if (::pipe2(pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
@@ -44,13 +35,13 @@ ServeProcess::ServeProcess(const std::vector<std::string>& args,
   posix_spawn_file_actions_adddup2(&actions, pipe[1], 1);
   posix_spawn_file_actions_addopen(&actions, 2, (folder_ / "err").c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
+  pid_ = spawnHostProgram(args, environment, home_, &actions);
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipe[1]);
   out_ = pipe[0];
-  if (spawned != 0) {
+  if (pid_ < 0) {
     ::close(out_);
-    throw std::runtime_error("cannot start " + argStrings[0]);
+    throw std::runtime_error("cannot start the host program");
   }
 }
 

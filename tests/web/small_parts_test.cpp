@@ -4,6 +4,7 @@
 #include <string>
 
 #include "web/entity_tags.hpp"
+#include "web/server_options.hpp"
 #include "web/tap_request.hpp"
 #include "web/token.hpp"
 
@@ -22,6 +23,16 @@ TEST(EntityTags, IfNoneMatchNamesTheTagInAnyOfItsForms) {
         Case{" \"12\" ", true}, Case{"\"1\"", false}, Case{"\"121\"", false}, Case{"12", false},
         Case{"", false}, Case{"\"3\",\"4\"", false}}) {
     EXPECT_EQ(noneMatchNames(c.header, tag), c.names) << c.header;
+  }
+}
+
+TEST(ConnectionCap, LeavesDescriptorsForTheLiveHostWhenTheLimitIsLow) {
+  struct Case {
+    std::size_t configured, limit, cap;
+  };
+  for (const auto& c : {Case{512, 1024, 512}, Case{512, 20000, 512}, Case{512, 300, 236},
+                        Case{512, 100, 50}, Case{3, 1024, 3}, Case{512, SIZE_MAX, 512}}) {
+    EXPECT_EQ(web::connectionCap(c.configured, c.limit), c.cap) << c.configured << " " << c.limit;
   }
 }
 

@@ -104,9 +104,8 @@ TEST_F(Taps, AnOpenerThatCannotStartIsSaidSo) {
 }
 
 TEST(Layouts, AValidLayoutIsSavedPutInForceAndAnswered) {
-  TempStore store;
-  fillServeStore(store);
-  LiveServer server(store);
+  ServedStore served;
+  auto& [store, server] = served;
   const std::string sent =
       R"({"widgets": [{"kind": "ToDoFocusWidget", "family": "systemMedium"},
                       {"kind": "CustomizableWidget", "family": "systemLarge"}]})";
@@ -127,13 +126,12 @@ TEST(Layouts, AValidLayoutIsSavedPutInForceAndAnswered) {
 }
 
 TEST(Layouts, AnInvalidLayoutChangesNothing) {
-  TempStore store;
-  fillServeStore(store);
   const std::string before =
       R"({"widgets": [{"kind": "AgentStatusWidget", "family": "systemSmall"}], "note": "kept"})";
   LiveServerOptions o;
   o.layoutJson = before;
-  LiveServer server(store, o);
+  ServedStore served(o);
+  auto& [store, server] = served;
   for (const std::string& bad :
        {std::string(R"({"widgets": [{"kind": "AgentStatusWidget", "family": "systemLarge"}]})"),
         std::string(R"({"widgets": {}})"), std::string("")}) {
@@ -147,11 +145,10 @@ TEST(Layouts, AnInvalidLayoutChangesNothing) {
 }
 
 TEST(Layouts, AChangeThatCannotBeSavedIs500AndTheOldLayoutStays) {
-  TempStore store;
-  fillServeStore(store);
   LiveServerOptions o;
   o.layoutJson = R"({"widgets": [{"kind": "AgentStatusWidget", "family": "systemSmall"}]})";
-  LiveServer server(store, o);
+  ServedStore served(o);
+  auto& [store, server] = served;
   // The layout's folder is now a plain file: nothing can be written below it, not even by root.
   const auto folder = server.layoutFile().parent_path();
   std::filesystem::remove_all(folder);

@@ -277,10 +277,24 @@ function listen() {
   events.addEventListener('layout', () => {
     reloadWidgets().catch((error) => say(error.message));
   });
+  let lost = false;
+  events.addEventListener('error', () => { lost = true; });
   events.addEventListener('open', () => {
-    // After a reconnection the placements may have changed while the stream was down.
-    reloadWidgets().catch(() => {});
+    if (!lost) return;
+    lost = false;
+    // The stream came back: a host that restarted has a new token and starts its versions
+    // again, so the page is loaded anew; otherwise the placements may have changed meanwhile.
+    hostRestarted().then((restarted) => {
+      if (restarted) location.reload();
+      else reloadWidgets().catch(() => {});
+    }).catch(() => {});
   });
+}
+
+async function hostRestarted() {
+  const response = await fetch('/', { cache: 'no-store' });
+  const page = new DOMParser().parseFromString(await response.text(), 'text/html');
+  return page.querySelector('meta[name="orvane-token"]')?.content !== token;
 }
 
 async function start() {

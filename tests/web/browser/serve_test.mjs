@@ -8,10 +8,12 @@ import { spawn } from 'node:child_process';
 import { createServer } from 'node:http';
 import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { delimiter, join, resolve } from 'node:path';
+import { join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 
 import { chromium } from 'playwright-core';
+
+import { check, expectEqual, fail, finish, launchChromium, preferences } from '../../support/browser_checks.mjs';
 
 const host = resolve(process.argv[2] ?? process.env.ORVANE_WIDGETS ?? 'orvane-widgets');
 const appGroup = 'group.test.serve';
@@ -22,15 +24,6 @@ const pipelines = [
 ];
 const runLink = (name) => `orvane://run-pipeline?name=${encodeURIComponent(name)}`;
 const patience = 20000;  // how long anything may take before the test gives up on it
-
-function preferences(values) {
-  const entries = Object.entries(values)
-    .map(([key, value]) => `<key>${key}</key><data>${Buffer.from(JSON.stringify(value)).toString('base64')}</data>`)
-    .join('');
-  return `<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict>${entries}</dict></plist>
-`;
-}
 
 function feedItem(n, title, createdAt) {
   return JSON.stringify({
@@ -60,22 +53,12 @@ function makeOpener(root) {
   return { script, log };
 }
 
-function chromiumOnPath() {
-  for (const dir of (process.env.PATH ?? '').split(delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const candidate = join(dir, name);
-      if (dir && existsSync(candidate)) return candidate;
-    }
-  }
-  throw new Error('no chromium on PATH (Debian package "chromium")');
-}
-
 // Starts serve and resolves with its address once it prints the serving line.
-function startServe(root, layout, opener) {
+function startServe(root, layout, opener, port = 0) {
   const child = spawn(host, [
     '--store', join(root, 'containers'), '--app-group', appGroup,
     '--standard-defaults', join(root, 'none.plist'), '--now', '2026-03-01T09:00:00Z',
-    'serve', '--port', '0', '--layout', layout, '--open-with', opener,
+    'serve', '--port', String(port), '--layout', layout, '--open-with', opener,
   ], { stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, HOME: root } });
   const address = new Promise((resolveAddress, reject) => {
     const lines = createInterface({ input: child.stdout });
@@ -130,22 +113,6 @@ window.results = (async () => {
   });
 }
 
-const results = [];
-async function check(name, body) {
-  try {
-    await body();
-    results.push(true);
-    console.log(`ok - ${name}`);
-  } catch (error) {
-    results.push(false);
-    console.log(`not ok - ${name}\n  ${String(error?.stack ?? error).split('\n').join('\n  ')}`);
-  }
-}
-function expectEqual(actual, expected, what) {
-  if (JSON.stringify(actual) !== JSON.stringify(expected)) {
-    throw new Error(`${what}: expected ${JSON.stringify(expected)}, got ${JSON.stringify(actual)}`);
-  }
-}
 function readText(file) {
   return existsSync(file) ? readFileSync(file, 'utf8') : null;
 }
@@ -174,12 +141,7 @@ try {
   const opener = makeOpener(root);
   serve = startServe(root, layout, opener.script);
   const address = await serve.address;
-  browser = await chromium.launch({
-    executablePath: chromiumOnPath(),
-    headless: true,
-    args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  });
+  browser = await launchChromium(chromium);
   const page = await browser.newPage({ viewport: { width: 1600, height: 1200 } });
   const pageErrors = [];
   page.on('pageerror', (error) => pageErrors.push(String(error)));
@@ -287,12 +249,32 @@ try {
     await attacker.close();
   });
 
+  await check('after the host restarts the page loads itself anew and taps again', async () => {
+    await page.evaluate(() => { window.stillThisPage = true; });
+    const { port } = new URL(address);
+    const ended = new Promise((done) => serve.child.once('exit', done));
+    serve.child.kill('SIGTERM');
+    await ended;
+    serve = startServe(root, layout, opener.script, Number(port));
+    await serve.address;
+    await until('the page loaded anew', () => page.evaluate(() => window.stillThisPage === undefined).catch(() => false));
+    await until('its widgets drawn', () => page.evaluate(() => {
+      const images = [...document.querySelectorAll('li.tile img')];
+      return images.length === 13 && images.every((i) => i.complete && i.naturalWidth > 0);
+    }).catch(() => false));
+    const before = readText(opener.log);
+    const picture = tile('AgentStatusWidget-systemMedium').locator('img');
+    const box = await picture.boundingBox();
+    await page.mouse.click(box.x + 100, box.y + 100);
+    await until('the opener', () => readText(opener.log) !== before);
+    expectEqual(readText(opener.log).slice(before.length), '1 orvane://agents\n', 'the tap after the restart');
+  });
+
   await check('the page ran without script errors', async () => {
     expectEqual(pageErrors, [], 'errors');
   });
 } catch (error) {
-  results.push(false);
-  console.log(`not ok - the live page could not be tested\n  ${error?.stack ?? error}`);
+  fail('the live page could not be tested', error);
 } finally {
   await browser?.close();
   other?.close();
@@ -302,15 +284,9 @@ try {
       if (serve.child.exitCode !== null) done(serve.child.exitCode);
       else serve.child.once('exit', (code, signal) => done(code ?? signal));
     });
-    if (status !== 0) {
-      results.push(false);
-      console.log(`not ok - serve ended with ${status} on SIGTERM`);
-    }
+    if (status !== 0) fail('serve ends with status 0 on SIGTERM', `it ended with ${status}`);
   }
   rmSync(root, { recursive: true, force: true });
 }
 
-const passed = results.filter(Boolean).length;
-const failed = results.length - passed;
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 && passed > 0 ? 0 : 1);
+finish();
