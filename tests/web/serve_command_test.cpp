@@ -111,6 +111,27 @@ TEST(Serve, APortThatCannotBeBoundIsExitStatusOne) {
   EXPECT_NE(serve.errors().find(port), std::string::npos) << serve.errors();
 }
 
+TEST(Serve, WithTooFewWatchesItScansTheStoreAndSaysSo) {
+  TempStore store;
+  fillServeStore(store);
+  ServeProcess serve(hostArguments(store, kServeStart, {"serve", "--port", "0"}),
+                     {"ORVANE_TEST_MAX_WATCHES=0"});
+  const auto line = serve.firstLine();
+  ASSERT_TRUE(line) << serve.errors();
+  const auto port = static_cast<std::uint16_t>(std::stoi(line->substr(line->rfind(':') + 1)));
+  const std::string feed = "/api/widgets/FeedHighlightsWidget-systemMedium";
+  const std::string before = jsonAt(httpRequest(port, "GET", feed).body, "/version");
+  store.write("AIFeedWidgetSummaries/three.json", feedItemJson(3, "Found by scanning"));
+  std::string after = before;
+  for (int i = 0; i < 1000 && after == before; ++i) {
+    std::this_thread::sleep_for(20ms);
+    after = jsonAt(httpRequest(port, "GET", feed).body, "/version");
+  }
+  EXPECT_NE(after, before) << "the write was not seen";
+  EXPECT_NE(serve.errors().find("once a second"), std::string::npos) << serve.errors();
+  EXPECT_EQ(serve.end(SIGTERM), 0);
+}
+
 class ServeSignals : public ::testing::TestWithParam<int> {};
 
 // One run does it all, since each start draws every widget: the line, the options reaching the
