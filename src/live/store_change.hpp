@@ -29,6 +29,7 @@ enum class StorePlace {
 struct PlaceChange {
   std::set<std::string> names;  // entries that were written, made, removed or renamed
   bool itself = false;          // the folder itself appeared, went, was replaced or changed
+  friend bool operator==(const PlaceChange&, const PlaceChange&) = default;
 };
 
 struct ChangeSet {
@@ -39,6 +40,7 @@ struct ChangeSet {
   void merge(const ChangeSet& other);
   // An entry of a place changed; no name: the place itself did.
   void note(StorePlace place, const std::optional<std::string>& name);
+  friend bool operator==(const ChangeSet&, const ChangeSet&) = default;
 };
 
 // The widget kinds a change may concern; none: every widget (changes were lost, or the store,

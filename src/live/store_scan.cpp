@@ -10,7 +10,10 @@
 namespace orvane::live {
 namespace {
 
+// A folder's size and times move with every entry made or removed in it; what is read through
+// a folder shows in its own entries, so a folder is told by what it is and its permissions.
 FileIdentity identityOf(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return {st.st_dev, st.st_ino, st.st_mode, 0, {}, {}};
   return {st.st_dev, st.st_ino, st.st_mode, st.st_size, st.st_mtim, st.st_ctim};
 }
 
@@ -40,12 +43,6 @@ FolderScan scanFolder(const std::vector<WatchedFolder>& folders, std::size_t ind
   return scan;
 }
 
-// The same folder, with the same permissions: what is read through it is then in its entries.
-bool sameFolder(const std::optional<FileIdentity>& a, const std::optional<FileIdentity>& b) {
-  if (!a || !b) return !a && !b;
-  return a->device == b->device && a->inode == b->inode && a->mode == b->mode;
-}
-
 }  // namespace
 
 bool operator==(const FileIdentity& a, const FileIdentity& b) {
@@ -64,7 +61,7 @@ ChangeSet changesBetween(const std::vector<WatchedFolder>& folders, const StoreS
   ChangeSet changes;
   for (std::size_t i = 0; i < folders.size() && i < before.size() && i < after.size(); ++i) {
     const FolderScan &was = before[i], &is = after[i];
-    if (!sameFolder(was.itself, is.itself)) changes.note(folders[i].place, std::nullopt);
+    if (was.itself != is.itself) changes.note(folders[i].place, std::nullopt);
     std::set<std::string> names;
     for (const auto& [name, identity] : was.entries) {
       const auto now = is.entries.find(name);

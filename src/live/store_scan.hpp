@@ -26,9 +26,7 @@ struct FileIdentity {
 };
 
 struct FolderScan {
-  // None: missing or not a folder. Its times are not compared: they move with every entry made
-  // or removed, which the entries show.
-  std::optional<FileIdentity> itself;
+  std::optional<FileIdentity> itself;                          // none: missing or not a folder
   std::map<std::string, std::optional<FileIdentity>> entries;  // the entries that are read
 };
 
