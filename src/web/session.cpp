@@ -82,6 +82,22 @@ void Session::onHead(beast::error_code ec) {
   }
   if (parser_->is_done()) return dispatch();
   parser_->body_limit(kBodyLimit);
+  // A client that waits to be asked for its body (curl does, for bodies over a kilobyte) is.
+  const auto expect = head.find(http::field::expect);
+  if (expect != head.end() && beast::iequals(expect->value(), "100-continue")) {
+    static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+    asio::async_write(stream_, asio::buffer(kContinue),
+                      [self = shared_from_this()](beast::error_code e, std::size_t) {
+                        if (e) return self->close();
+                        self->readBody();
+                      });
+    return;
+  }
+  readBody();
+}
+
+void Session::readBody() {
+  if (closed_) return;
   http::async_read(
       stream_, buffer_, *parser_,
       [self = shared_from_this()](beast::error_code e, std::size_t) { self->onBody(e); });

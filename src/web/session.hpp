@@ -29,6 +29,7 @@ class Session : public Connection, public std::enable_shared_from_this<Session> 
  private:
   void readHead();
   void onHead(beast::error_code ec);
+  void readBody();
   void onBody(beast::error_code ec);
   void dispatch();
   // Answers before the whole request is read: the rest of it is never looked at, so the

@@ -125,6 +125,24 @@ TEST(Layouts, AValidLayoutIsSavedPutInForceAndAnswered) {
             404);
 }
 
+TEST(Layouts, AClientThatWaitsToBeAskedForTheBodyIsAsked) {
+  ServedStore served;
+  auto& [store, server] = served;
+  const std::string body =
+      R"({"widgets": [{"kind": "NewsDigestWidget", "family": "systemLarge"}]})";
+  RawConnection connection(server.port());
+  connection.send("PUT /api/layout HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port()) +
+                  "\r\nX-Orvane-Token: " + server.token() +
+                  "\r\nExpect: 100-continue\r\nContent-Length: " + std::to_string(body.size()) +
+                  "\r\n\r\n");
+  EXPECT_NE(connection.readUntil("\r\n\r\n", kPatience).find("HTTP/1.1 100 Continue"),
+            std::string::npos);
+  connection.send(body);
+  EXPECT_NE(connection.readUntil("NewsDigestWidget", kPatience).find("HTTP/1.1 200 OK"),
+            std::string::npos);
+  EXPECT_EQ(live::parseLayout(fileText(server.layoutFile()).value_or("")), live::parseLayout(body));
+}
+
 TEST(Layouts, AnInvalidLayoutChangesNothing) {
   const std::string before =
       R"({"widgets": [{"kind": "AgentStatusWidget", "family": "systemSmall"}], "note": "kept"})";
