@@ -15,6 +15,8 @@ namespace {
 constexpr auto kSendTimeout = std::chrono::seconds(30);
 constexpr auto kCloseTimeout = std::chrono::seconds(2);
 constexpr std::size_t kDrainedAtMost = std::size_t{1} << 20;
+constexpr std::string_view kHeadTooLarge = "the request head is over 16 KiB";
+constexpr std::string_view kBodyTooLarge = "the request body is over 64 KiB";
 
 bool endsQuietly(beast::error_code ec) {
   return ec == http::error::end_of_stream || ec == beast::error::timeout ||
@@ -62,8 +64,9 @@ void Session::readHead() {
 
 void Session::onHead(beast::error_code ec) {
   if (closed_) return;
-  if (ec == http::error::header_limit)
-    return refuse(http::status::request_header_fields_too_large, "the request head is over 16 KiB");
+  if (ec == http::error::header_limit) {
+    return refuse(http::status::request_header_fields_too_large, kHeadTooLarge);
+  }
   if (ec == http::error::partial_message || endsQuietly(ec)) return close();
   if (ec) return refuse(http::status::bad_request, "malformed request: " + ec.message());
 
@@ -78,7 +81,7 @@ void Session::onHead(beast::error_code ec) {
                   route_.allowed);
   }
   if (parser_->content_length().value_or(0) > kBodyLimit) {
-    return refuse(http::status::payload_too_large, "the request body is over 64 KiB");
+    return refuse(http::status::payload_too_large, kBodyTooLarge);
   }
   if (parser_->is_done()) return dispatch();
   parser_->body_limit(kBodyLimit);
@@ -106,7 +109,7 @@ void Session::readBody() {
 void Session::onBody(beast::error_code ec) {
   if (closed_) return;
   if (ec == http::error::body_limit) {
-    return refuse(http::status::payload_too_large, "the request body is over 64 KiB");
+    return refuse(http::status::payload_too_large, kBodyTooLarge);
   }
   if (ec == http::error::partial_message || endsQuietly(ec)) return close();
   if (ec) return refuse(http::status::bad_request, "malformed request body: " + ec.message());
