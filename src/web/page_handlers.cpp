@@ -15,9 +15,9 @@ void serveFile(const Exchange& exchange, std::string_view contentType, std::stri
 }  // namespace
 
 void servePage(const Exchange& exchange) {
-  // Never kept: the token in it is this run's.
-  exchange.respond(answer(exchange.request(), http::status::ok, "text/html; charset=utf-8",
-                          exchange.server().page));
+  // Never kept: the token in it is this run's. (Its characters are UTF-8, as its <meta> says.)
+  exchange.respond(
+      answer(exchange.request(), http::status::ok, "text/html", exchange.server().page));
 }
 
 void serveStyle(const Exchange& exchange) {

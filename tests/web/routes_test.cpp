@@ -39,7 +39,7 @@ class Routes : public SharedServedStore<::testing::Test> {
 TEST_F(Routes, ThePageCarriesTheTokenAndLoadsItsStyleAndScript) {
   const auto page = get("/");
   EXPECT_EQ(page.status, 200);
-  EXPECT_EQ(page.header("content-type"), "text/html; charset=utf-8");
+  EXPECT_EQ(page.header("content-type"), "text/html");
   EXPECT_NE(page.body.find("<meta name=\"orvane-token\" content=\"" + server().token() + "\">"),
             std::string::npos);
   EXPECT_EQ(page.header("cache-control"), "no-store");
