@@ -2,7 +2,6 @@
 // The message catalogues of the person's language: found in a locale folder laid out as gettext
 // lays it out, <folder>/<locale>/LC_MESSAGES/orvane-widgets.mo, and installed for the views.
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
