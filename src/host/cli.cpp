@@ -8,6 +8,7 @@
 #include "host/entry_json.hpp"
 #include "host/render_options.hpp"
 #include "host/request.hpp"
+#include "host/serve_options.hpp"
 #include "host/store_check.hpp"
 #include "host/store_location.hpp"
 #include "host/view_json.hpp"
@@ -30,7 +31,7 @@ constexpr const char* kProgram = "orvane-widgets";
 constexpr const char* kGlobalGroup = "Global options (before or after the command)";
 
 constexpr std::string_view kCommands[] = {"list",   "placeholder", "snapshot", "timeline", "view",
-                                          "render", "tap",         "gallery",  "check"};
+                                          "render", "tap",         "gallery",  "serve",    "check"};
 // The global options that take a value.
 constexpr std::string_view kValuedGlobals[] = {"--app-group", "--store", "--standard-defaults",
                                                "--now"};
@@ -194,6 +195,11 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
                  "Draw every widget in every family into a folder, with a page to browse them");
   addEntryOption(*gallery, o.entry);
   addGalleryOptions(*gallery, drawing);
+  ServeOptions serving;
+  auto* serve =
+      addCommand(app, o, "serve",
+                 "Keep the placed widgets current on a local web page, until SIGINT or SIGTERM");
+  addServeOptions(*serve, serving);
   auto* check = addCommand(app, o, "check",
                            "Tell where the store is and, for every file and value the widgets "
                            "read, whether it is used or skipped and why; exit 1 when anything "
@@ -218,7 +224,8 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   try {
     // Everything asked is checked before anything is read or handed on.
     const auto env = environmentFor(o);
-    const bool widgetCommand = !list->parsed() && !gallery->parsed() && !check->parsed();
+    const bool widgetCommand =
+        !list->parsed() && !gallery->parsed() && !serve->parsed() && !check->parsed();
     const catalogue::OrvaneWidgetDefinition* widget =
         widgetCommand ? &requireWidget(o.kind) : nullptr;
     const catalogue::TimelineContext context{
@@ -228,7 +235,7 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     if (tap->parsed()) tapPoint(drawing);
 
     const DrawingCommands* const draw = linkedDrawing();
-    if (!draw && (render->parsed() || tap->parsed() || gallery->parsed())) {
+    if (!draw && (render->parsed() || tap->parsed() || gallery->parsed() || serve->parsed())) {
       out.flush();
       err.flush();
       return runInDrawingProgram(argc, argv, err);
@@ -238,9 +245,10 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
 
     // What the command reads of the store, for the notes on standard error.
     const bool placeholderOnly = placeholder->parsed() || o.entry == "placeholder";
-    const std::uint8_t parts = list->parsed() || placeholderOnly      ? 0
-                               : gallery->parsed() || check->parsed() ? std::uint8_t{kEveryPart}
-                                                                      : partsReadBy(o.kind);
+    const std::uint8_t parts = list->parsed() || placeholderOnly ? 0
+                               : gallery->parsed() || serve->parsed() || check->parsed()
+                                   ? std::uint8_t{kEveryPart}
+                                   : partsReadBy(o.kind);
     if (o.verbose) {
       writeVerboseNotes(err, checkStore(env.appGroup, parts));
     } else if (parts != 0 && !check->parsed()) {
@@ -262,6 +270,9 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     }
     if (list->parsed()) {
       writeBundle(w, catalogue::OrvaneWidgets());
+    } else if (serve->parsed()) {
+      const auto now = o.now ? std::optional(requireTime(*o.now)) : std::nullopt;
+      return draw->serve(env.appGroup, now, serving, out, err);
     } else if (gallery->parsed()) {
       return draw->gallery(entryKindNamed(o.entry), env, drawing, err);
     } else if (placeholder->parsed()) {

@@ -1,5 +1,6 @@
 #include "host/render_options.hpp"
 
+#include <CLI/CLI.hpp>
 #include <cctype>
 #include <charconv>
 #include <cmath>

@@ -80,7 +80,7 @@ TEST(CommandLine, GlobalOptionsMayStandAfterTheCommandAsWellAsBefore) {
 
 TEST(CommandLine, EveryCommandsHelpListsTheGlobalOptionsAndAgreesWithWhatItDoes) {
   for (const char* command : {"list", "placeholder", "snapshot", "timeline", "view", "render",
-                              "tap", "gallery", "check"}) {
+                              "tap", "gallery", "serve", "check"}) {
     SCOPED_TRACE(command);
     const HostRun help = runHostProgram({command, "--help"});
     EXPECT_EQ(help.exitStatus, 0);

@@ -1,28 +1,30 @@
-#include "host/entry_json.hpp"
+#include "catalogue/bundle_json.hpp"
 
-namespace orvane::host {
+#include "views/localization.hpp"
+
+namespace orvane::catalogue {
 namespace {
 // Entries carry their dates as RFC 3339 text; a field may say otherwise for what lies below it.
 constexpr records::CodingOptions kEntryDates{records::DateStrategy::iso8601};
 }  // namespace
 
-void writeBundle(records::JsonWriter& w,
-                 const std::vector<catalogue::OrvaneWidgetDefinition>& body) {
+void writeBundle(records::JsonWriter& w, const std::vector<OrvaneWidgetDefinition>& body) {
   w.beginArray();
   for (const auto& d : body) {
-    const bool appIntent = d.configuration == catalogue::ConfigurationStyle::appIntent;
+    const bool appIntent = d.configuration == ConfigurationStyle::appIntent;
     w.beginObject();
     w.key("kind").string(d.kind);
-    w.key("displayName").string(d.displayName);
-    w.key("description").string(d.description);
+    // The gallery's texts, as the person's language shows them.
+    w.key("displayName").string(views::activeTranslations().format(d.displayName));
+    w.key("description").string(views::activeTranslations().format(d.description));
     w.key("supportedFamilies").beginArray();
-    for (auto f : d.supportedFamilies) w.string(catalogue::familyName(f));
+    for (auto f : d.supportedFamilies) w.string(familyName(f));
     w.endArray();
     w.key("configuration").string(appIntent ? "appIntent" : "static");
     if (appIntent) {
       w.key("intent").beginObject();
       w.key("type").string("ConfigurationAppIntent");
-      w.key("title").string(catalogue::ConfigurationAppIntent::title);
+      w.key("title").string(ConfigurationAppIntent::title);
       w.key("parameters").beginArray().endArray();
       w.endObject();
     }
@@ -31,11 +33,11 @@ void writeBundle(records::JsonWriter& w,
   w.endArray();
 }
 
-void writeEntry(records::JsonWriter& w, const catalogue::AnyEntry& entry) {
+void writeEntry(records::JsonWriter& w, const AnyEntry& entry) {
   std::visit([&](const auto& e) { records::encodeValue(w, e, kEntryDates); }, entry);
 }
 
-void writeTimeline(records::JsonWriter& w, const catalogue::Timeline<catalogue::AnyEntry>& t) {
+void writeTimeline(records::JsonWriter& w, const Timeline<AnyEntry>& t) {
   w.beginObject();
   w.key("entries").beginArray();
   for (const auto& e : t.entries) writeEntry(w, e);
@@ -45,4 +47,4 @@ void writeTimeline(records::JsonWriter& w, const catalogue::Timeline<catalogue::
   w.endObject();
 }
 
-}  // namespace orvane::host
+}  // namespace orvane::catalogue
