@@ -22,7 +22,6 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -119,14 +118,16 @@ class ObjectMembers {
     return object_.at_key(key).get(value) == simdjson::SUCCESS;  // at_key stops at the first
   }
 
-  // Calls `visit(key, value)` for the first occurrence of each key, in the object's order, until
-  // a visit returns false. True when every visit returned true.
-  template <class Visit>
-  bool forEach(Visit&& visit) const {
-    std::unordered_set<std::string_view> seen;
+  // Fills `map` (keyed by text) with one entry for each key, in the object's order, the map
+  // itself telling which keys came before: `fill(entry, value)` is called only for a key's first
+  // occurrence, with the entry just made for it, until it returns false. True when every call
+  // returned true.
+  template <class Map, class Fill>
+  bool intoMap(Map& map, Fill&& fill) const {
     for (auto [key, value] : object_) {
-      if (!seen.insert(key).second) continue;
-      if (!visit(key, value)) return false;
+      const auto [entry, first] = map.try_emplace(std::string(key));
+      if (!first) continue;
+      if (!fill(*entry, value)) return false;
     }
     return true;
   }
@@ -434,14 +435,10 @@ struct JsonCodec<std::map<std::string, T>> {
       return false;
     }
     out.clear();
-    return ObjectMembers(object).forEach([&](std::string_view key, JsonValue value) {
-      T item{};
-      if (!detail::decodeInside(value, o, item, why)) {
-        why.at(key);
-        return false;
-      }
-      out.emplace(std::string(key), std::move(item));
-      return true;
+    return ObjectMembers(object).intoMap(out, [&](auto& entry, JsonValue value) {
+      if (detail::decodeInside(value, o, entry.second, why)) return true;
+      why.at(std::string_view(entry.first));
+      return false;
     });
   }
   static void encode(JsonWriter& w, const std::map<std::string, T>& v, const CodingOptions& o) {
