@@ -75,7 +75,8 @@ fs::path defaultLayoutFile() {
 std::optional<Layout> loadLayoutFile(const fs::path& file) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT) return std::nullopt;
+    // No such file, or a path that cannot hold one (a file where a folder should be).
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
     throw LayoutError("cannot read the layout file " + file.string() + ": " + reason(errno));
   }
   Descriptor in(fd);

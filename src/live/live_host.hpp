@@ -75,6 +75,9 @@ struct LiveOptions {
   // At most this many inotify watches, as if the user's watch limit were that low (to test the
   // fallback to scanning; `serve` takes it from ORVANE_TEST_MAX_WATCHES).
   std::optional<std::size_t> maxWatches;
+  // Called on the worker after each timeline request has read the store, with the placement's
+  // id: lets a test count requests, or hold one while it changes the store.
+  std::function<void(const std::string& id)> refreshProbe;
 };
 
 class LiveHost {
