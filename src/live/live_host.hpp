@@ -82,11 +82,6 @@ struct LiveOptions {
   std::function<void(const std::string& id)> refreshProbe;
 };
 
-// The watch limit a test asks for through the environment variable ORVANE_TEST_MAX_WATCHES
-// (a whole number), for LiveOptions::maxWatches; none when it is unset or not a number.
-inline constexpr const char* kMaxWatchesVariable = "ORVANE_TEST_MAX_WATCHES";
-std::optional<std::size_t> maxWatchesFromEnvironment();
-
 class LiveHost {
  public:
   // Reads the layout file (none: the default layout). Throws LayoutError when it is not valid.
