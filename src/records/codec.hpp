@@ -456,22 +456,25 @@ struct JsonCodec<std::map<std::string, T>> {
 namespace detail {
 
 template <class R, class M, class Why>
-bool decodeField(const ObjectMembers& object, const Field<R, M>& f, const CodingOptions& outer,
-                 R& out, Why& why) {
+bool decodeField(ObjectMembers object, const Field<R, M>& f, const CodingOptions& outer, R& out,
+                 Why& why) {
   CodingOptions o = outer;
   if (f.dates) o.dates = *f.dates;
   JsonValue value;
   const bool present = object.find(f.key, value);
   const bool missing = !present || value.is_null();
-  bool decoded;
   if constexpr (IsOptional<M>::value) {
     if (missing) {
       (out.*f.member).reset();
       return true;
     }
     typename M::value_type item{};
-    decoded = JsonCodec<typename M::value_type>::decode(value, o, item, why);
-    if (decoded) (out.*f.member) = std::move(item);
+    if (!JsonCodec<typename M::value_type>::decode(value, o, item, why)) {
+      why.at(f.key);
+      return false;
+    }
+    (out.*f.member) = std::move(item);
+    return true;
   } else {
     if (missing) {
       if (present) {
@@ -482,10 +485,12 @@ bool decodeField(const ObjectMembers& object, const Field<R, M>& f, const Coding
       why.at(f.key);
       return false;
     }
-    decoded = JsonCodec<M>::decode(value, o, out.*f.member, why);
+    if (!JsonCodec<M>::decode(value, o, out.*f.member, why)) {
+      why.at(f.key);
+      return false;
+    }
+    return true;
   }
-  if (!decoded) why.at(f.key);
-  return decoded;
 }
 
 template <class R, class M>
