@@ -33,6 +33,7 @@ class ServeProcess {
   std::string laterOutput();
   std::string errors() const;
   const std::filesystem::path& home() const { return home_; }
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
