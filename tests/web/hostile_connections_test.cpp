@@ -47,19 +47,27 @@ TEST(HostileConnections, ABodyInAnUnknownCodingIsRefusedAndWhatFollowsIsNeverARe
             "\"AgentStatusWidget-systemSmall\"");
 }
 
-// The host's own deadline (ten seconds for a whole head), not a shortened one: a hundred
-// connections each send a request head a byte a second, which would take a minute to finish.
-// Each is closed, unanswered, while it is still sending; meanwhile others are served.
+// The host's own deadline (ten seconds for a whole request), not a shortened one: a hundred
+// connections send a byte a second, half of them a request head, half a layout's body after a
+// whole head; either would take a minute to finish. Each is closed, unanswered, while it is
+// still sending; meanwhile others are served, and the layout is never written.
 TEST(HostileConnections, AHundredClientsSendingAByteASecondAreClosedAndOthersServed) {
   ServedStore served;
   auto& [store, server] = served;
   const std::string head = "GET /api/layout HTTP/1.1\r\n" + hostLine(server.port()) +
                            "X-Slow: " + std::string(40, 'a') + "\r\n\r\n";
-  ASSERT_GT(head.size(), 60u);
+  const std::string body = R"({"widgets": [], "padding": ")" + std::string(40, 'a') + "\"}";
+  const std::string bodyHead = "PUT /api/layout HTTP/1.1\r\n" + hostLine(server.port()) +
+                               "X-Orvane-Token: " + server.token() +
+                               "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+  ASSERT_GT(std::min(head.size(), body.size()), 60u);
   std::vector<std::unique_ptr<RawConnection>> slow;
-  for (int i = 0; i < 100; ++i) slow.push_back(std::make_unique<RawConnection>(server.port()));
+  for (int i = 0; i < 100; ++i) {
+    slow.push_back(std::make_unique<RawConnection>(server.port()));
+    if (i % 2) slow.back()->send(bodyHead);
+  }
   std::vector<bool> closed(slow.size(), false);
-  std::size_t open = slow.size(), served_meanwhile = 0, seconds = 0;
+  std::size_t open = slow.size(), servedMeanwhile = 0, seconds = 0;
   const auto start = Clock::now();
   for (; open > 0 && Clock::now() - start < kPatience; ++seconds) {
     for (std::size_t i = 0; i < slow.size(); ++i) {
@@ -67,20 +75,22 @@ TEST(HostileConnections, AHundredClientsSendingAByteASecondAreClosedAndOthersSer
       if (slow[i]->closedWithin(0ms)) {
         closed[i] = true;
         --open;
-        EXPECT_EQ(slow[i]->readUntil("HTTP", 0ms), "") << "answered a head that never ended";
+        EXPECT_EQ(slow[i]->readUntil("HTTP", 0ms), "") << "answered a request that never ended";
         continue;
       }
-      slow[i]->send(head.substr(seconds % head.size(), 1));
+      const std::string& trickled = i % 2 ? body : head;
+      slow[i]->send(trickled.substr(seconds % trickled.size(), 1));
     }
     if (open > 0) {
       EXPECT_EQ(httpRequest(server.port(), "GET", "/api/layout").status, 200);
-      ++served_meanwhile;
+      ++servedMeanwhile;
     }
     std::this_thread::sleep_until(start + (seconds + 1) * 1s);
   }
   EXPECT_EQ(open, 0u) << "connections kept open by a byte a second";
-  EXPECT_LT(seconds, head.size()) << "closed only once the head was whole";
-  EXPECT_GT(served_meanwhile, 0u);
+  EXPECT_LT(seconds, 60u) << "closed only once the request was whole";
+  EXPECT_GT(servedMeanwhile, 0u);
+  EXPECT_FALSE(std::filesystem::exists(server.layoutFile()));
 }
 
 // Lowers this process's descriptor limit for as long as it lives, so that a program started
