@@ -228,6 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"chunk_longer_than_its_size",
              tapWith("Transfer-Encoding: chunked\r\n", "1\r\n{}\r\n0\r\n\r\n"), 400},
         Case{"transfer_coding_not_chunked", tapWith("Transfer-Encoding: gzip\r\n", "{}"), 400},
+        Case{"transfer_coding_not_chunked_with_a_length",
+             tapWith("Transfer-Encoding: gzip\r\nContent-Length: 2\r\n", "{}"), 400},
         Case{"chunked_then_another_coding",
              tapWith("Transfer-Encoding: chunked, gzip\r\n", "0\r\n\r\n"), 400},
         // Names that are not this server's, however dressed.
