@@ -11,7 +11,8 @@
 // - only GET, the tap's POST and the layout's PUT are ever answered 2xx;
 // - the layout in force and its file change only with a PUT answered 200, to what it sent;
 // - an answer comes (libFuzzer's -timeout says how long it may take).
-// Every input starts from the default layout: one that changed it puts it back.
+// Every input starts from the same three placements: one that changed them puts them back. (Few,
+// since each placement put back is drawn again.)
 #include <simdjson.h>
 
 #include <boost/asio/io_context.hpp>
@@ -44,6 +45,13 @@ namespace http = web::http;
 inline constexpr std::uint16_t kFuzzPort = 7391;
 inline constexpr std::string_view kFuzzToken =
     "5eed5eed5eed5eed5eed5eed5eed5eed5eed5eed5eed5eed5eed5eed5eed5eed";
+
+// The placements every input starts from.
+inline live::Layout startingLayout() {
+  return live::Layout{{{"AgentStatusWidget", catalogue::WidgetFamily::systemSmall},
+                       {"PipelineTriggerWidget", catalogue::WidgetFamily::systemMedium},
+                       {"FeedHighlightsWidget", catalogue::WidgetFamily::systemLarge}}};
+}
 
 struct FuzzHost {
   boost::asio::io_context loop;
@@ -94,6 +102,8 @@ inline FuzzHost& fuzzHost() {
 
     auto* h = new FuzzHost;
     h->layoutFile = group.location.root / "config" / "layout.json";
+    std::filesystem::create_directories(h->layoutFile.parent_path());
+    std::ofstream(h->layoutFile) << live::layoutJson(startingLayout());
     live::LiveOptions options;
     options.appGroup = group;
     options.clock = live::LiveClock::from(*records::parseRFC3339("2026-03-01T09:00:00Z"), 1);
@@ -242,12 +252,12 @@ inline void checkAnswerTo(const http::request_header<>& head, bool framingUnknow
   }
 }
 
-// The placements back to the default, when an input changed them.
-inline void restoreDefaultLayout(FuzzHost& host) {
-  if (host.live->layout() == live::defaultLayout()) return;
+// The starting placements back, when an input changed them.
+inline void restoreStartingLayout(FuzzHost& host) {
+  if (host.live->layout() == startingLayout()) return;
   bool done = false;
-  host.live->changeLayout(live::defaultLayout(), [&done](std::optional<std::string> error) {
-    if (error) fail("the default layout could not be put back", *error);
+  host.live->changeLayout(startingLayout(), [&done](std::optional<std::string> error) {
+    if (error) fail("the starting layout could not be put back", *error);
     done = true;
   });
   runUntil(host.loop, [&done] { return done; });
@@ -340,11 +350,11 @@ inline void runConnection(FuzzHost& host, std::string_view bytes) {
   }
 }
 
-// Runs one connection's bytes, then puts the default layout back.
+// Runs one connection's bytes, then puts the starting layout back.
 inline void fuzzConnection(std::string_view bytes) {
   FuzzHost& host = fuzzHost();
   runConnection(host, bytes);
-  restoreDefaultLayout(host);
+  restoreStartingLayout(host);
 }
 
 }  // namespace orvane::fuzzing

@@ -47,7 +47,7 @@ std::string family(FuzzedDataProvider& in) {
 std::string id(FuzzedDataProvider& in) {
   switch (in.ConsumeIntegralInRange(0, 2)) {
     case 0: {
-      const auto placements = live::defaultLayout().widgets;
+      const auto placements = fuzzing::startingLayout().widgets;
       return placements[in.ConsumeIntegralInRange<std::size_t>(0, placements.size() - 1)].id();
     }
     case 1:
