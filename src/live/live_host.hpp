@@ -72,6 +72,10 @@ struct LiveOptions {
   std::filesystem::path layoutFile;             // empty: defaultLayoutFile()
   std::optional<std::filesystem::path> pngDir;  // also keep DIR/ID.png current
   std::string opener = "xdg-open";              // run as `opener URL`, never through a shell
+  // Called on the worker before each drawing of a placement's pictures, with its id: lets a test
+  // make one widget slow to draw (`serve` takes it from ORVANE_TEST_SLOW_DRAWING).
+  std::function<void(const std::string& id)> drawProbe;
+
   // At most this many inotify watches, as if the user's watch limit were that low (to test the
   // fallback to scanning; `serve` takes it from ORVANE_TEST_MAX_WATCHES).
   std::optional<std::size_t> maxWatches;
