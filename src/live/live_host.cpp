@@ -6,8 +6,10 @@
 #include <boost/asio/thread_pool.hpp>
 #include <cmath>
 #include <deque>
+#include <future>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "catalogue/orvane_widgets.hpp"
 #include "live/layout_file.hpp"
@@ -33,17 +35,35 @@ using Strand = boost::asio::strand<boost::asio::thread_pool::executor_type>;
 struct Workers {
   Workers()
       : pool(3), requests(boost::asio::make_strand(pool)), files(boost::asio::make_strand(pool)) {}
-  ~Workers() { stop(); }
-  void stop() {
+  ~Workers() {
     pool.stop();
-    pool.join();
+    if (ended.valid()) {
+      ended.wait();
+    } else {
+      pool.join();
+    }
+  }
+  // Nothing more is begun; what is under way goes on to its end.
+  void stop() { pool.stop(); }
+  // Waits at most `patience` for the workers to end; whether they have.
+  bool awaitEnd(std::chrono::milliseconds patience) {
+    if (!ended.valid()) {
+      std::promise<void> joined;
+      ended = joined.get_future().share();
+      std::thread([this, joined = std::move(joined)]() mutable {
+        pool.join();
+        joined.set_value();
+      }).detach();
+    }
+    return ended.wait_for(patience) == std::future_status::ready;
   }
 
   boost::asio::thread_pool pool;
   // Every provider and view, one request at a time, so what a request keeps for the next one
   // needs no lock.
   Strand requests;
-  Strand files;  // the layout file, the PNG folder, the store scans
+  Strand files;                    // the layout file, the PNG folder, the store scans
+  std::shared_future<void> ended;  // once awaited: the workers have ended
 };
 
 // The times and texts of a refresh, beside the look its version is drawn from.
@@ -191,6 +211,7 @@ struct LiveHost::State {
     boost::asio::post(workers.requests, [this, token = token(), id, placement = slot.placement,
                                          generation = slot.generation,
                                          changed = std::exchange(slot.pending, {})] {
+      if (token.expired()) return;
       std::optional<RefreshedWidget> result;
       std::string failure;
       try {
@@ -529,6 +550,10 @@ void LiveHost::stop() {
   s.reloadTimer.cancel();
   s.opener.stop();
   s.workers.stop();
+}
+
+bool LiveHost::finish(std::chrono::milliseconds patience) {
+  return state_->workers.awaitEnd(patience);
 }
 
 const Layout& LiveHost::layout() const {

@@ -9,6 +9,7 @@
 // small worker pool; their results are applied on the loop. Nothing here prints except notices
 // on standard error (a widget that cannot be drawn, the watch falling back to scanning).
 #include <boost/asio/io_context.hpp>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -92,8 +93,12 @@ class LiveHost {
   // Starts the store watch and the first refresh of every placement; `ready` is called once
   // every placement has its first version.
   void start(std::function<void()> ready);
-  // Stops the watch, the timers and the workers; pending callbacks are dropped.
+  // Stops the watch, the timers and the workers; pending callbacks are dropped. What a worker
+  // has under way (a drawing, say) goes on to its end; the destructor waits for it.
   void stop();
+  // After stop(): waits at most `patience` for what the workers have under way; whether it has
+  // ended. When it has not, a program that is ending may end without destroying the host.
+  bool finish(std::chrono::milliseconds patience);
 
   const Layout& layout() const;
   // The placements' states, in layout order.

@@ -18,6 +18,8 @@ namespace {
 constexpr int kExitUsage = 2;
 // After a signal, what is still under way (a drawing, the last chunk of a stream) gets this long.
 constexpr auto kStopGrace = std::chrono::milliseconds(250);
+// Then how long what the workers have under way may take before the program ends all the same.
+constexpr auto kFinishWait = std::chrono::seconds(1);
 
 // One line, whatever the message holds.
 std::string oneLine(std::string text) {
@@ -111,6 +113,12 @@ int runServe(const store::AppGroup& appGroup, const std::optional<records::Date>
   } catch (const std::exception& e) {
     err << "orvane-widgets: the live host stopped: " << oneLine(e.what()) << '\n';
     return 1;
+  }
+  // A drawing may take long and cannot be cut short: the program ends without waiting for it.
+  if (!live->finish(kFinishWait)) {
+    out.flush();
+    err.flush();
+    std::_Exit(0);
   }
   return 0;
 }

@@ -23,9 +23,11 @@
 
 #include "concurrency/generation_store.hpp"
 #include "http_client.hpp"
+#include "live_server.hpp"
 #include "load/load_clients.hpp"
 #include "load/process_figures.hpp"
 #include "serve_process.hpp"
+#include "serve_run.hpp"
 #include "serve_store.hpp"
 #include "support/run_host.hpp"
 #include "support/temp_store.hpp"
@@ -36,8 +38,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-
-constexpr const char* kStart = "2026-03-01T09:00:00Z";
 
 struct Options {
   fs::path program = ORVANE_WIDGETS_BIN;
@@ -60,30 +60,9 @@ std::vector<std::string> passedEnvironment() {
   return environment;
 }
 
-struct Placed {
-  std::string id, kind, family, refreshedAt, reloadAt, entry;
-  std::uint64_t version = 0;
-};
-
-std::vector<Placed> placedWidgets(std::uint16_t port) {
-  const HttpReply reply = httpRequest(port, "GET", "/api/widgets");
-  if (reply.status != 200) throw std::runtime_error("GET /api/widgets: " + reply.body);
-  simdjson::dom::parser parser;
-  std::vector<Placed> placed;
-  for (simdjson::dom::element w : parser.parse(reply.body)["widgets"].get_array()) {
-    placed.push_back({std::string(w["id"].get_string().value()),
-                      std::string(w["kind"].get_string().value()),
-                      std::string(w["family"].get_string().value()),
-                      std::string(w["refreshedAt"].get_string().value()),
-                      std::string(w["reloadAt"].get_string().value()), simdjson::minify(w["entry"]),
-                      w["version"].get_uint64().value()});
-  }
-  return placed;
-}
-
-Versions versionsOf(const std::vector<Placed>& placed) {
+Versions versionsOf(const std::vector<PlacedWidget>& placed) {
   Versions versions;
-  for (const Placed& p : placed) versions[p.id] = p.version;
+  for (const PlacedWidget& p : placed) versions[p.id] = p.version;
   return versions;
 }
 
@@ -115,14 +94,14 @@ int run(const Options& o) {
 
   const fs::path layout = store.root() / "config" / "layout.json";
   ServeProcess serve(
-      hostArguments(store, kStart, {"serve", "--port", "0", "--layout", layout.string()}),
+      hostArguments(store, kServeStart, {"serve", "--port", "0", "--layout", layout.string()}),
       passedEnvironment(), o.program);
   const auto line = serve.firstLine();
   if (!line) {
     std::cerr << "serve-load: the host did not start: " << serve.errors() << '\n';
     return 1;
   }
-  const auto port = static_cast<std::uint16_t>(std::stoi(line->substr(line->rfind(':') + 1)));
+  const auto port = servedPort(*line);
   std::this_thread::sleep_for(1s);
   const std::size_t descriptorsBefore = openDescriptors(serve.pid());
 
@@ -196,7 +175,7 @@ int run(const Options& o) {
   }
 
   // Settled: the versions have not moved for two seconds and every stream has reached them.
-  std::vector<Placed> placed = placedWidgets(port);
+  std::vector<PlacedWidget> placed = placedWidgets(port);
   auto stableSince = Clock::now();
   const auto caughtUp = [&] {
     return std::ranges::all_of(streams,
@@ -220,13 +199,8 @@ int run(const Options& o) {
                                         " streams do not end at the versions of /api/widgets");
   }
   // The final entries: whole records of the last generation, as the cold command gives them.
-  for (const Placed& p : placed) {
-    const auto cold = runHostProgram(
-        hostArguments(store, p.refreshedAt, {"timeline", p.kind, "--family", p.family}));
-    if (cold.exitStatus != 0 || jsonAt(cold.out, "/entries/0") != p.entry ||
-        jsonAt(cold.out, "/policy/after") != "\"" + p.reloadAt + "\"") {
-      findings.problem("final entry not the cold one", p.id + ": " + p.entry + " vs " + cold.out);
-    }
+  if (const std::string wrong = differencesFromCold(store, port, placed); !wrong.empty()) {
+    findings.problem("final entries not the cold ones", wrong);
   }
 
   for (const auto& s : streams) s->close();
