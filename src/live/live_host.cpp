@@ -36,15 +36,18 @@ struct Workers {
   Workers()
       : pool(3), requests(boost::asio::make_strand(pool)), files(boost::asio::make_strand(pool)) {}
   ~Workers() {
-    pool.stop();
+    stop();
+    join();
+  }
+  // Nothing more is begun; what is under way goes on to its end.
+  void stop() { pool.stop(); }
+  void join() {
     if (ended.valid()) {
       ended.wait();
     } else {
       pool.join();
     }
   }
-  // Nothing more is begun; what is under way goes on to its end.
-  void stop() { pool.stop(); }
   // Waits at most `patience` for the workers to end; whether they have.
   bool awaitEnd(std::chrono::milliseconds patience) {
     if (!ended.valid()) {
@@ -542,18 +545,18 @@ void LiveHost::start(std::function<void()> ready) {
   for (const Placement& p : s.layout.widgets) s.requestRefresh(p.id(), {});
 }
 
-void LiveHost::stop() {
+bool LiveHost::stop(std::optional<std::chrono::milliseconds> patience) {
   State& s = *state_;
-  if (!s.alive) return;
-  s.alive.reset();
-  if (s.watch) s.watch->stop();
-  s.reloadTimer.cancel();
-  s.opener.stop();
-  s.workers.stop();
-}
-
-bool LiveHost::finish(std::chrono::milliseconds patience) {
-  return state_->workers.awaitEnd(patience);
+  if (s.alive) {
+    s.alive.reset();
+    if (s.watch) s.watch->stop();
+    s.reloadTimer.cancel();
+    s.opener.stop();
+    s.workers.stop();
+  }
+  if (patience) return s.workers.awaitEnd(*patience);
+  s.workers.join();
+  return true;
 }
 
 const Layout& LiveHost::layout() const {

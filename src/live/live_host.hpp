@@ -93,12 +93,11 @@ class LiveHost {
   // Starts the store watch and the first refresh of every placement; `ready` is called once
   // every placement has its first version.
   void start(std::function<void()> ready);
-  // Stops the watch, the timers and the workers; pending callbacks are dropped. What a worker
-  // has under way (a drawing, say) goes on to its end; the destructor waits for it.
-  void stop();
-  // After stop(): waits at most `patience` for what the workers have under way; whether it has
-  // ended. When it has not, a program that is ending may end without destroying the host.
-  bool finish(std::chrono::milliseconds patience);
+  // Stops the watch, the timers and the workers; pending callbacks are dropped. Waits for what a
+  // worker has under way (a drawing, say), at most `patience` when one is given: whether it has
+  // ended. When it has not, it goes on; the destructor waits for it, and a program that is
+  // ending may end without destroying the host.
+  bool stop(std::optional<std::chrono::milliseconds> patience = std::nullopt);
 
   const Layout& layout() const;
   // The placements' states, in layout order.

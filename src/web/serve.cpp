@@ -16,10 +16,10 @@ namespace orvane::web {
 namespace {
 
 constexpr int kExitUsage = 2;
-// After a signal, what is still under way (a drawing, the last chunk of a stream) gets this long.
+// After a signal, what the workers have under way (a drawing) gets this long before the program
+// ends all the same, and then the last chunks of the streams this long.
+constexpr auto kWorkersWait = std::chrono::seconds(1);
 constexpr auto kStopGrace = std::chrono::milliseconds(250);
-// Then how long what the workers have under way may take before the program ends all the same.
-constexpr auto kFinishWait = std::chrono::seconds(1);
 
 // One line, whatever the message holds.
 std::string oneLine(std::string text) {
@@ -97,10 +97,11 @@ int runServe(const store::AppGroup& appGroup, const std::optional<records::Date>
 
   boost::asio::signal_set signals(loop, SIGINT, SIGTERM);
   boost::asio::steady_timer grace(loop);
+  bool workersEnded = true;
   signals.async_wait([&](const boost::system::error_code& ec, int) {
     if (ec) return;
     server->stop();
-    live->stop();
+    workersEnded = live->stop(kWorkersWait);
     grace.expires_after(kStopGrace);
     grace.async_wait([&](const boost::system::error_code&) { loop.stop(); });
   });
@@ -115,7 +116,7 @@ int runServe(const store::AppGroup& appGroup, const std::optional<records::Date>
     return 1;
   }
   // A drawing may take long and cannot be cut short: the program ends without waiting for it.
-  if (!live->finish(kFinishWait)) {
+  if (!workersEnded) {
     out.flush();
     err.flush();
     std::_Exit(0);

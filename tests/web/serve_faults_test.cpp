@@ -103,6 +103,14 @@ std::string layoutOf(std::initializer_list<const char*> ids) {
   return text + "]}";
 }
 
+// A layout file of these placements beside the store.
+fs::path layoutFile(const SampleStore& store, std::initializer_list<const char*> ids) {
+  const fs::path file = store.root().parent_path() / "config" / "layout.json";
+  fs::create_directories(file.parent_path());
+  writeFile(file, layoutOf(ids));
+  return file;
+}
+
 // --- the store's folders -----------------------------------------------------------------------
 
 TEST(ServeFaults, TheContainerDeletedAndMadeAgain) {
@@ -315,10 +323,8 @@ TEST(ServeFaults, AnOpenerThatNeverExitsLeavesTapsAnswering) {
 // for it), the others answer and show what changes.
 TEST(ServeFaults, AWidgetSlowToDrawHoldsUpNoOther) {
   SampleStore store;
-  const fs::path layout = store.root().parent_path() / "config" / "layout.json";
-  fs::create_directories(layout.parent_path());
-  writeFile(layout,
-            layoutOf({"FeedHighlightsWidget-systemMedium", "ToDoFocusWidget-systemMedium"}));
+  const fs::path layout =
+      layoutFile(store, {"FeedHighlightsWidget-systemMedium", "ToDoFocusWidget-systemMedium"});
   ServeRun run(store, {"--layout", layout.string()},
                {"ORVANE_TEST_SLOW_DRAWING=CustomizableWidget=20"});
 
@@ -341,9 +347,7 @@ TEST(ServeFaults, AWidgetSlowToDrawHoldsUpNoOther) {
 // place of the others: after a burst, the widget has drawn the look under way and the last one.
 TEST(ServeFaults, ABurstOfChangesDuringASlowDrawingMakesTwoVersionsNotOneEach) {
   SampleStore store;
-  const fs::path layout = store.root().parent_path() / "config" / "layout.json";
-  fs::create_directories(layout.parent_path());
-  writeFile(layout, layoutOf({"ToDoFocusWidget-systemMedium"}));
+  const fs::path layout = layoutFile(store, {"ToDoFocusWidget-systemMedium"});
   ServeRun run(store, {"--layout", layout.string()},
                {"ORVANE_TEST_SLOW_DRAWING=ToDoFocusWidget=4"});
   const auto before = versionOf(run.port(), "ToDoFocusWidget-systemMedium");
@@ -358,9 +362,7 @@ TEST(ServeFaults, ABurstOfChangesDuringASlowDrawingMakesTwoVersionsNotOneEach) {
 
 TEST(ServeFaults, SigtermDuringASlowDrawingEndsTheHostWithoutWaitingForIt) {
   SampleStore store;
-  const fs::path layout = store.root().parent_path() / "config" / "layout.json";
-  fs::create_directories(layout.parent_path());
-  writeFile(layout, layoutOf({"ToDoFocusWidget-systemMedium"}));
+  const fs::path layout = layoutFile(store, {"ToDoFocusWidget-systemMedium"});
   ServeRun run(store, {"--layout", layout.string()},
                {"ORVANE_TEST_SLOW_DRAWING=CustomizableWidget=600"});
   RawConnection adding(run.port());
