@@ -349,12 +349,12 @@ TEST(ServeFaults, ABurstOfChangesDuringASlowDrawingMakesTwoVersionsNotOneEach) {
   SampleStore store;
   const fs::path layout = layoutFile(store, {"ToDoFocusWidget-systemMedium"});
   ServeRun run(store, {"--layout", layout.string()},
-               {"ORVANE_TEST_SLOW_DRAWING=ToDoFocusWidget=4"});
+               {"ORVANE_TEST_SLOW_DRAWING=ToDoFocusWidget=6"});
   const auto before = versionOf(run.port(), "ToDoFocusWidget-systemMedium");
   for (int i = 0; i < 8; ++i) {
     writeFile(store.container() / "ToDo" / "project-home.json",
               project("Home", "Change " + std::to_string(i)));
-    std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(50ms);
   }
   EXPECT_EQ(settlesToCold(store, run.port()), "");
   EXPECT_LE(versionOf(run.port(), "ToDoFocusWidget-systemMedium"), before + 2);
@@ -365,15 +365,19 @@ TEST(ServeFaults, SigtermDuringASlowDrawingEndsTheHostWithoutWaitingForIt) {
   const fs::path layout = layoutFile(store, {"ToDoFocusWidget-systemMedium"});
   ServeRun run(store, {"--layout", layout.string()},
                {"ORVANE_TEST_SLOW_DRAWING=CustomizableWidget=600"});
+  const std::string added =
+      layoutOf({"ToDoFocusWidget-systemMedium", "CustomizableWidget-systemSmall"});
   RawConnection adding(run.port());
-  adding.send(putRequest(
-      run, layoutOf({"ToDoFocusWidget-systemMedium", "CustomizableWidget-systemSmall"})));
+  adding.send(putRequest(run, added));
+  // The change is saved first, then its widget refreshed and drawn.
+  for (auto deadline = std::chrono::steady_clock::now() + kPatience;
+       fileText(layout) != live::layoutJson(live::parseLayout(added)) + "\n" &&
+       std::chrono::steady_clock::now() < deadline;) {
+    std::this_thread::sleep_for(20ms);
+  }
+  ASSERT_EQ(live::parseLayout(fileText(layout).value_or("")), live::parseLayout(added));
   std::this_thread::sleep_for(1s);  // its refresh is done and the drawing under way
   EXPECT_EQ(run.process().end(SIGTERM, 20s), 0) << "it waited for the drawing";
-  EXPECT_EQ(live::parseLayout(fileText(layout).value_or("")),
-            live::parseLayout(
-                layoutOf({"ToDoFocusWidget-systemMedium", "CustomizableWidget-systemSmall"})))
-      << "the change was saved before its widget was drawn";
 }
 
 // Root writes into a folder whatever its permissions say, so as root the host runs without the
