@@ -11,6 +11,7 @@
 
 #include "http_client.hpp"
 #include "live_server.hpp"
+#include "load/process_figures.hpp"
 #include "serve_process.hpp"
 #include "serve_store.hpp"
 #include "support/run_host.hpp"
@@ -21,6 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using load::openDescriptors;
 
 constexpr auto kPatience = 20s;
 
@@ -108,12 +110,6 @@ class LowerDescriptorLimit {
  private:
   rlimit saved_{};
 };
-
-std::size_t openDescriptors(pid_t pid) {
-  const auto folder = std::filesystem::path("/proc") / std::to_string(pid) / "fd";
-  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
-                                                std::filesystem::directory_iterator()));
-}
 
 // Waits until `pid` holds `wanted(count)` descriptors; the last count seen.
 template <class Wanted>
