@@ -218,12 +218,11 @@ struct JsonCodec<std::vector<T>> {
   static bool decode(JsonValue v, const CodingOptions& o, std::vector<T>& out) {
     simdjson::dom::array array;
     if (v.get_array().get(array)) return false;
-    out.clear();
-    out.reserve(array.size());
+    // Elements are decoded where they lie, so that a vector decoded again keeps their storage.
+    out.resize(array.size());
+    auto item = out.begin();
     for (JsonValue element : array) {
-      T item{};
-      if (element.is_null() || !JsonCodec<T>::decode(element, o, item)) return false;
-      out.push_back(std::move(item));
+      if (element.is_null() || !JsonCodec<T>::decode(element, o, *item++)) return false;
     }
     return true;
   }
@@ -273,10 +272,10 @@ bool decodeField(simdjson::dom::object object, const Field<R, M>& f, const Codin
       (out.*f.member).reset();
       return true;
     }
-    typename M::value_type item{};
-    if (!JsonCodec<typename M::value_type>::decode(value, o, item)) return false;
-    (out.*f.member) = std::move(item);
-    return true;
+    // Decoded where it lies, so that a record decoded again keeps its storage.
+    M& member = out.*f.member;
+    if (!member) member.emplace();
+    return JsonCodec<typename M::value_type>::decode(value, o, *member);
   } else {
     if (missing) return false;
     return JsonCodec<M>::decode(value, o, out.*f.member);
@@ -315,6 +314,13 @@ struct JsonCodec<R> {
     w.endObject();
   }
 };
+
+// Decodes one JSON value into `out`, reusing the storage of what it held: on true, `out` is the
+// record exactly as decodeValue gives it; on false, what it holds is unspecified.
+template <class T>
+bool decodeValueInto(JsonValue v, const CodingOptions& o, T& out) {
+  return !v.is_null() && JsonCodec<T>::decode(v, o, out);
+}
 
 // Decodes one JSON value as a T; nothing of a failed value is kept.
 template <class T>

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "records/records.hpp"
 
@@ -118,6 +119,57 @@ TEST(RecordDecoding, SharedRecordEdgeCases) {
       R"([{"id":"session 7","phase":"running","goal":""}])"));
   EXPECT_FALSE(decodeJSON<std::vector<AgentSessionMock>>(
       R"([{"id":"a","phase":"running","goal":"g"},{"id":"b","phase":"running"}])"));
+}
+
+// The directory readers decode every file into one record: what a record held before, or what a
+// failed decode left, must never show through in the next one.
+template <class T>
+void expectReusedDecodesLikeFresh(const std::vector<std::string>& texts) {
+  JsonReader reader;
+  T reused{};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const auto fresh = decodeJSON<T>(text, kIso);
+    std::string padded = text;
+    padded.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+    ASSERT_EQ(reader.decodeInto(padded, kIso, reused), fresh.has_value());
+    if (fresh) {
+      EXPECT_EQ(encodeJSON(reused, kIso), encodeJSON(*fresh, kIso));
+    }
+  }
+}
+
+TEST(RecordDecoding, ARecordDecodedAgainHoldsOnlyTheNewText) {
+  const std::string id = R"("id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11")";
+  const std::string created = R"("createdAt":"2026-03-01T08:15:00Z")";
+  expectReusedDecodesLikeFresh<FeedItemMock>({
+      "{" + id + R"(,"title":"a long title that needs storage of its own","subtitle":"s",)" +
+          R"("isFavorite":true,"productType":"agent","thumbnailFileName":"t.png",)" +
+          R"("richCardFallback":"r","contentIcon":"i","contentColor":"ffffff",)" + created + "}",
+      "{" + id + R"(,"title":"b","isFavorite":false,"subtitle":null,)" + created + "}",
+      "{" + id + R"(,"title":"c","isFavorite":true,"subtitle":"half)",
+      "{" + id + R"(,"title":"d","isFavorite":true,"subtitle":5,)" + created + "}",
+      "{" + id + R"(,"title":"e","isFavorite":true,)" + created + "}",
+  });
+  expectReusedDecodesLikeFresh<NewsDigestItemMock>({
+      "{" + id + R"(,"headline":"h","summary":"s","sourceCount":3,)" +
+          R"("keyFindings":["one","two","three"],)" + created + "}",
+      "{" + id + R"(,"headline":"h","sourceCount":1,"keyFindings":["only"],)" + created + "}",
+      "{" + id + R"(,"headline":"h","sourceCount":1,"keyFindings":["x",7],)" + created + "}",
+      "{" + id + R"(,"headline":"h","sourceCount":2,"keyFindings":null,)" + created + "}",
+      "{" + id + R"(,"headline":"h","sourceCount":2,"keyFindings":[],)" + created + "}",
+  });
+  const std::string task =
+      "{" + id + R"(,"title":"first task title, long enough","priority":"High","status":"Active"})";
+  const std::string other = "{" + id + R"(,"title":"t","priority":"Low","status":"Completed"})";
+  const std::string lowerCase = "{" + id + R"(,"title":"t","priority":"low","status":"Active"})";
+  expectReusedDecodesLikeFresh<ToDoProjectMock>({
+      R"({"items":[)" + task + "," + other + "," + task + "]}",
+      R"({"items":[)" + other + "]}",
+      R"({"items":[)" + task + "," + lowerCase + "]}",
+      R"({"items":[]})",
+      R"({"items":[)" + other + "," + task + "]}",
+  });
 }
 
 TEST(RecordDecoding, PrioritiesCompareByDeclarationNotByText) {
