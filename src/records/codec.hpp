@@ -260,13 +260,52 @@ struct JsonCodec<std::map<std::string, T>> {
 
 namespace detail {
 
+// Finds an object's members for the fields of its record, asked in the order of the fields, as
+// at_key finds them (of equal keys the first). The keys before `settled_` are the keys of fields
+// asked for already, and the keys of a record's fields all differ, so a later field's key is not
+// among them: its search starts there. Where the keys come in the order of the fields, each
+// field is found at the first key looked at.
+class FieldFinder {
+ public:
+  explicit FieldFinder(simdjson::dom::object object)
+      : settled_(object.begin()), end_(object.end()) {}
+
+  // The value of `key`; false when the object has no member of that key.
+  bool find(std::string_view key, JsonValue& value) {
+    for (auto member = settled_; member != end_; ++member) {
+      if (member.key_equals(key)) {
+        value = member.value();
+        if (member == settled_) ++settled_;
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  simdjson::dom::object::iterator settled_, end_;
+};
+
+// Whether no two of the fields share a key.
+template <class... F>
+constexpr bool keysDiffer([[maybe_unused]] const F&... f) {
+  if constexpr (sizeof...(F) > 1) {
+    const std::string_view keys[] = {f.key...};
+    for (std::size_t i = 0; i < sizeof...(F); ++i) {
+      for (std::size_t j = i + 1; j < sizeof...(F); ++j) {
+        if (keys[i] == keys[j]) return false;
+      }
+    }
+  }
+  return true;
+}
+
 template <class R, class M>
-bool decodeField(simdjson::dom::object object, const Field<R, M>& f, const CodingOptions& outer,
-                 R& out) {
+bool decodeField(FieldFinder& members, const Field<R, M>& f, const CodingOptions& outer, R& out) {
   CodingOptions o = outer;
   if (f.dates) o.dates = *f.dates;
   JsonValue value;
-  const bool missing = object.at_key(f.key).get(value) != simdjson::SUCCESS || value.is_null();
+  const bool missing = !members.find(f.key, value) || value.is_null();
   if constexpr (IsOptional<M>::value) {
     if (missing) {
       (out.*f.member).reset();
@@ -301,10 +340,14 @@ void encodeField(JsonWriter& w, const Field<R, M>& f, const CodingOptions& outer
 template <Record R>
 struct JsonCodec<R> {
   static bool decode(JsonValue v, const CodingOptions& o, R& out) {
+    static_assert(std::apply([](const auto&... f) { return detail::keysDiffer(f...); },
+                             RecordFields<R>::fields),
+                  "two fields of a record share a key");
     simdjson::dom::object object;
     if (v.get_object().get(object)) return false;
+    detail::FieldFinder members(object);
     return std::apply(
-        [&](const auto&... f) { return (detail::decodeField(object, f, o, out) && ...); },
+        [&](const auto&... f) { return (detail::decodeField(members, f, o, out) && ...); },
         RecordFields<R>::fields);
   }
   static void encode(JsonWriter& w, const R& in, const CodingOptions& o) {

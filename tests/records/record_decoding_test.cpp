@@ -1,6 +1,7 @@
 // The shared decoding rules, shown on the records that use them.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,59 @@ TEST(RecordDecoding, SharedRecordEdgeCases) {
       R"([{"id":"session 7","phase":"running","goal":""}])"));
   EXPECT_FALSE(decodeJSON<std::vector<AgentSessionMock>>(
       R"([{"id":"a","phase":"running","goal":"g"},{"id":"b","phase":"running"}])"));
+}
+
+// Members are found in any order, among unknown keys; of a key given twice the first counts,
+// wherever either occurrence stands.
+TEST(RecordDecoding, KeysInAnyOrderAndTheFirstOfEqualKeysCounts) {
+  const std::string id = R"("id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11")";
+  const std::string badId = R"("id":"not a uuid")";
+  const std::string fav = R"("isFavorite":true)";
+  const std::string a = R"("createdAt":"2026-03-01T08:15:00Z")";
+  const std::string b = R"("createdAt":"2026-03-02T08:15:00Z")";
+  struct Order {
+    const char* what;
+    std::string text;
+    const char* title;  // nullptr: the record is invalid
+    std::optional<std::string> subtitle;
+    std::string createdAt;
+  };
+  const Order cases[] = {
+      {"the fields' order", "{" + id + R"(,"title":"t","subtitle":"s",)" + fav + "," + a + "}", "t",
+       "s", "2026-03-01T08:15:00Z"},
+      {"backwards", "{" + a + "," + fav + R"(,"subtitle":"s","title":"t",)" + id + "}", "t", "s",
+       "2026-03-01T08:15:00Z"},
+      {"unknown keys between",
+       R"({"x":1,)" + id + R"(,"y":[2],"title":"t","z":{"title":"no"},)" + fav + "," + a + "}", "t",
+       std::nullopt, "2026-03-01T08:15:00Z"},
+      {"a key again after",
+       "{" + id + R"(,"title":"first",)" + fav + "," + a + R"(,"title":"second"})", "first",
+       std::nullopt, "2026-03-01T08:15:00Z"},
+      {"the first occurrence out of order",
+       R"({"title":"first",)" + id + R"(,"title":"second",)" + fav + "," + a + "}", "first",
+       std::nullopt, "2026-03-01T08:15:00Z"},
+      {"a later field's key twice, early",
+       "{" + id + "," + a + R"(,"title":"t",)" + fav + "," + b + "}", "t", std::nullopt,
+       "2026-03-01T08:15:00Z"},
+      {"the first key twice, the second bad",
+       "{" + id + "," + badId + R"(,"title":"t",)" + fav + "," + a + "}", "t", std::nullopt,
+       "2026-03-01T08:15:00Z"},
+      {"the first key twice, the first bad",
+       "{" + badId + "," + id + R"(,"title":"t",)" + fav + "," + a + "}", nullptr, std::nullopt,
+       ""},
+      {"null first, then a value",
+       "{" + id + R"(,"title":"t","subtitle":null,)" + fav + "," + a + R"(,"subtitle":"late"})",
+       "t", std::nullopt, "2026-03-01T08:15:00Z"},
+  };
+  for (const Order& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto item = decodeJSON<FeedItemMock>(c.text, kIso);
+    ASSERT_EQ(item.has_value(), c.title != nullptr);
+    if (!item) continue;
+    EXPECT_EQ(item->title, c.title);
+    EXPECT_EQ(item->subtitle, c.subtitle);
+    EXPECT_EQ(formatRFC3339(item->createdAt), c.createdAt);
+  }
 }
 
 // The directory readers decode every file into one record: what a record held before, or what a
