@@ -17,7 +17,7 @@
 #include "fuzz/fixture_store.hpp"
 #include "fuzz/property_check.hpp"
 #include "fuzz/widget_request.hpp"
-#include "host/view_json.hpp"
+#include "views/view_json.hpp"
 #include "store/path_component.hpp"
 
 namespace {
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const views::Node tree = definition.content(entry, family, env);
     checkImages(tree);
     records::JsonWriter w;
-    host::writeViewTree(w, tree);
+    views::writeViewTree(w, tree);
     simdjson::dom::element root;
     if (parser.parse(w.text()).get(root) || !root.is_object()) {
       fuzzing::fail("the view tree's JSON is not one valid object", w.text());

@@ -6,6 +6,7 @@
 #include "host/entry_json.hpp"
 #include "host/render_options.hpp"
 #include "host/request.hpp"
+#include "host/serve_options.hpp"
 #include "host/store_location.hpp"
 #include "host/view_json.hpp"
 
@@ -36,14 +37,14 @@ void addWidgetArguments(CLI::App& command, Options& o, bool familyRequired) {
 }
 
 constexpr const char* kCommands =
-    "list, placeholder, snapshot, timeline, view, render, tap or gallery";
+    "list, placeholder, snapshot, timeline, view, render, tap, gallery or serve";
 
 // The first word after the global options, when it is not a command, is named in the message.
 std::optional<std::string> unknownCommand(int argc, const char* const* argv) {
   static const std::string_view kValued[] = {"--app-group", "--store", "--standard-defaults",
                                              "--now"};
-  static const std::string_view kKnown[] = {"list", "placeholder", "snapshot", "timeline",
-                                            "view", "render",      "tap",      "gallery"};
+  static const std::string_view kKnown[] = {"list",   "placeholder", "snapshot", "timeline", "view",
+                                            "render", "tap",         "gallery",  "serve"};
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
     if (word.starts_with("-")) {
@@ -106,6 +107,10 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
       "gallery", "Draw every widget in every family into a folder, with a page to browse them");
   addEntryOption(*gallery, o.entry);
   addGalleryOptions(*gallery, drawing);
+  ServeOptions serving;
+  auto* serve = app.add_subcommand(
+      "serve", "Keep the placed widgets current on a local web page, until SIGINT or SIGTERM");
+  addServeOptions(*serve, serving);
 
   try {
     app.parse(argc, argv);
@@ -127,7 +132,7 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   }
 
   const DrawingCommands* const draw = linkedDrawing();
-  if (!draw && (render->parsed() || tap->parsed() || gallery->parsed())) {
+  if (!draw && (render->parsed() || tap->parsed() || gallery->parsed() || serve->parsed())) {
     out.flush();
     err.flush();
     return runInDrawingProgram(argc, argv, err);
@@ -138,6 +143,9 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     records::JsonWriter w([&out](std::string_view text) { out.write(text.data(), text.size()); });
     if (list->parsed()) {
       writeBundle(w, catalogue::OrvaneWidgets());
+    } else if (serve->parsed()) {
+      const auto now = o.now ? std::optional(requireTime(*o.now)) : std::nullopt;
+      return draw->serve(resolveAppGroup(o.store), now, serving, out, err);
     } else if (gallery->parsed()) {
       return draw->gallery(entryKindNamed(o.entry), environmentFor(o), drawing, err);
     } else {

@@ -1,11 +1,13 @@
 #pragma once
-// Where the drawing commands (`render`, `tap`, `gallery`) run. Drawing needs cairo and pango,
-// which take longer to load than a timeline request takes to answer, so `orvane-widgets` leaves
-// them out and hands those commands to its companion program `orvane-widgets-draw`, installed
-// beside it, which is the same host with drawing linked in.
+// Where the drawing commands (`render`, `tap`, `gallery`, `serve`) run. Drawing needs cairo and
+// pango, which take longer to load than a timeline request takes to answer, so `orvane-widgets`
+// leaves them out and hands those commands to its companion program `orvane-widgets-draw`,
+// installed beside it, which is the same host with drawing linked in.
+#include <optional>
 #include <ostream>
 
 #include "host/render_commands.hpp"
+#include "host/serve_options.hpp"
 
 namespace orvane::host {
 
@@ -13,6 +15,9 @@ struct DrawingCommands {
   decltype(&runRender) render;
   decltype(&runTap) tap;
   decltype(&runGallery) gallery;
+  // The live host (web/serve.hpp).
+  int (*serve)(const store::AppGroup& appGroup, const std::optional<records::Date>& now,
+               const ServeOptions& options, std::ostream& out, std::ostream& err);
 };
 
 // The drawing commands when this program has them linked in; none when it has not.

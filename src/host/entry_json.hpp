@@ -1,13 +1,12 @@
 #pragma once
-// The JSON the host prints for the bundle, for entries and for timelines.
-#include "catalogue/orvane_widgets.hpp"
-#include "records/json_writer.hpp"
+// The JSON the host prints for the bundle, for entries and for timelines. The writers live with
+// the bundle (catalogue/bundle_json.hpp), where the live host finds them too.
+#include "catalogue/bundle_json.hpp"
 
 namespace orvane::host {
 
-void writeBundle(records::JsonWriter& w,
-                 const std::vector<catalogue::OrvaneWidgetDefinition>& body);
-void writeEntry(records::JsonWriter& w, const catalogue::AnyEntry& entry);
-void writeTimeline(records::JsonWriter& w, const catalogue::Timeline<catalogue::AnyEntry>& t);
+using catalogue::writeBundle;
+using catalogue::writeEntry;
+using catalogue::writeTimeline;
 
 }  // namespace orvane::host

@@ -1,10 +1,10 @@
 #pragma once
-// The JSON the host prints for a view tree.
-#include "records/json_writer.hpp"
-#include "views/node.hpp"
+// The JSON the host prints for a view tree. The writer lives with the views
+// (views/view_json.hpp), where the live host finds it too.
+#include "views/view_json.hpp"
 
 namespace orvane::host {
 
-void writeViewTree(records::JsonWriter& w, const views::Node& node);
+using views::writeViewTree;
 
 }  // namespace orvane::host

@@ -34,6 +34,10 @@ class LayoutError : public std::runtime_error {
 // Every widget of the bundle in each of its families, in bundle order (13 placements).
 Layout defaultLayout();
 
+// Throws LayoutError when a kind is not in the bundle, a family is not one its widget supports,
+// or a placement appears twice.
+void checkLayout(const Layout& layout);
+
 // `{"widgets": [{"kind": KIND, "family": FAMILY}, ...]}`. Valid when every kind is in the bundle,
 // every family is one its widget supports, and no placement appears twice; other keys are
 // ignored. Throws LayoutError otherwise (including text that is not JSON).

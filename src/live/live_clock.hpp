@@ -15,10 +15,18 @@ class LiveClock {
 
   // System time.
   static LiveClock system();
-  // `start` when the host starts (now), running `rate` times real speed (0 < rate <= 100000).
+  static constexpr double kMaxRate = 100000;
+  static bool validRate(double rate);  // 0 < rate <= kMaxRate
+
+  // `start` when the host starts (now), running `rate` times real speed. Throws
+  // std::invalid_argument when the rate is not valid.
   static LiveClock from(records::Date start, double rate);
+  // The same, showing `start` at the real moment `startedAt`.
+  static LiveClock from(records::Date start, double rate, Steady::time_point startedAt);
 
   records::Date now() const;
+  // What the clock shows at the real moment `real`.
+  records::Date at(Steady::time_point real) const;
   // The real moment at which this clock shows `moment` (in the past when it already has).
   Steady::time_point realTimeOf(records::Date moment) const;
 

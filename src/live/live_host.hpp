@@ -69,9 +69,12 @@ struct TapResult {
 struct LiveOptions {
   store::AppGroup appGroup;
   LiveClock clock = LiveClock::system();
-  std::filesystem::path layoutFile;
+  std::filesystem::path layoutFile;             // empty: defaultLayoutFile()
   std::optional<std::filesystem::path> pngDir;  // also keep DIR/ID.png current
   std::string opener = "xdg-open";              // run as `opener URL`, never through a shell
+  // At most this many inotify watches, as if the user's watch limit were that low (to test the
+  // fallback to scanning; `serve` takes it from ORVANE_TEST_MAX_WATCHES).
+  std::optional<std::size_t> maxWatches;
 };
 
 class LiveHost {

@@ -141,6 +141,13 @@ std::shared_ptr<const ShapedText> LayoutEngine::shapeText(LaidOutNode& node, Pro
     maxLines = maxLines > 0 ? std::min(maxLines, fit) : fit;
   }
   auto shaped = typesetter_.shape(request, width, maxLines);
+  if (width && p.height && std::isfinite(*p.height)) {
+    // Lines in another script's face can stand taller than this face's own (Arabic, Devanagari,
+    // emoji): drop the lines that still overflow the offered height, keeping at least one.
+    while (shaped->lineCount() > 1 && shaped->size().height > *p.height + 0.01) {
+      shaped = typesetter_.shape(request, width, shaped->lineCount() - 1);
+    }
+  }
   texts_.emplace(key, shaped);
   return shaped;
 }
@@ -187,7 +194,7 @@ Size LayoutEngine::measurePrimitive(LaidOutNode& node, Proposal p) {
         [](const views::Modifier& m) { return std::holds_alternative<views::Resizable>(m); });
     Size natural;
     if (image->isSymbol()) {
-      if (symbolGlyph(image->systemName)) {
+      if (isDrawnSymbol(image->systemName)) {
         const double side = fontPointSize(node.environment);
         natural = {side, side};
       }

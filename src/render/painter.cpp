@@ -144,7 +144,14 @@ class Painter {
       if (node.shaped) paintShaped(*node.shaped, frame, foregroundOf(node.environment), false);
     } else if (const auto* image = std::get_if<views::Image>(&primitive)) {
       if (image->isSymbol()) {
-        if (node.shaped) paintShaped(*node.shaped, frame, foregroundOf(node.environment), true);
+        if (node.shaped) {
+          paintShaped(*node.shaped, frame, foregroundOf(node.environment), true);
+        } else if (const auto outline = symbolOutline(image->systemName)) {
+          cairo_new_path(cr_);
+          appendSymbolOutline(cr_, *outline, frame);
+          setSource(cr_, foregroundOf(node.environment));
+          cairo_fill(cr_);
+        }
       } else {
         paintImage(*image->decoded, frame);
       }

@@ -13,6 +13,11 @@ constexpr double kContinuousReach = 1.28195;
 constexpr double kContinuousControl = 0.27;
 // A circular quarter arc as one cubic curve.
 constexpr double kCircularControl = 1 - 0.5522847498;
+// The four-point star: its points reach this far from the centre (in halves of the square's
+// side), and each concave side between two points bends about control points this close to the
+// centre (in reaches), which pinches the star to under a third of its reach between its points.
+constexpr double kStarReach = 0.92;
+constexpr double kStarWaistControl = 0.1;
 
 void appendCornerCurves(cairo_t* cr, const Rect& r, double reach, double control) {
   const double c = reach * control;
@@ -65,6 +70,26 @@ void appendCircle(cairo_t* cr, const Rect& r, double from, double to) {
   if (to <= from) return;
   cairo_new_sub_path(cr);
   cairo_arc(cr, r.midX(), r.midY(), radius, from * 2 * std::numbers::pi, to * 2 * std::numbers::pi);
+}
+
+void appendSymbolOutline(cairo_t* cr, SymbolOutline outline, const Rect& r) {
+  switch (outline) {
+    case SymbolOutline::fourPointStar: {
+      const double reach = std::min(r.width, r.height) / 2 * kStarReach;
+      if (!(reach > 0)) return;
+      const double cx = r.midX(), cy = r.midY(), w = reach * kStarWaistControl;
+      // Clockwise from the top point; each side's control points lie on the diagonal between
+      // the two points it joins.
+      cairo_new_sub_path(cr);
+      cairo_move_to(cr, cx, cy - reach);
+      cairo_curve_to(cr, cx + w, cy - w, cx + w, cy - w, cx + reach, cy);
+      cairo_curve_to(cr, cx + w, cy + w, cx + w, cy + w, cx, cy + reach);
+      cairo_curve_to(cr, cx - w, cy + w, cx - w, cy + w, cx - reach, cy);
+      cairo_curve_to(cr, cx - w, cy - w, cx - w, cy - w, cx, cy - reach);
+      cairo_close_path(cr);
+      return;
+    }
+  }
 }
 
 void appendShape(cairo_t* cr, const views::Primitive& shape, const Rect& r) {

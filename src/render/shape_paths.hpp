@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include "render/geometry.hpp"
+#include "render/symbols.hpp"
 #include "views/node.hpp"
 
 namespace orvane::render {
@@ -16,6 +17,8 @@ void appendCapsule(cairo_t* cr, const Rect& r);
 // The circle inscribed in the frame, centred. A trimmed circle keeps the arc from `from` to `to`
 // (fractions of a turn), starting at the trailing point and running clockwise.
 void appendCircle(cairo_t* cr, const Rect& r, double from = 0, double to = 1);
+// A symbol's outline, filling the square centred in the frame.
+void appendSymbolOutline(cairo_t* cr, SymbolOutline outline, const Rect& r);
 // The path of a shape primitive (Circle, Capsule, RoundedRectangle); nothing for other nodes.
 void appendShape(cairo_t* cr, const views::Primitive& shape, const Rect& r);
 

@@ -115,7 +115,6 @@ constexpr std::pair<std::string_view, char32_t> kSymbols[] = {
     {"rectangle.stack.fill", 0xE53B},                     // layers
     {"server.rack", 0xE875},                              // dns
     {"shield.fill", 0xE9E0},                              // shield
-    {"sparkle", 0xF0EC},                                  // star_rate
     {"sparkles", 0xE65F},                                 // auto_awesome
     {"square.and.pencil", 0xE745},                        // edit_note
     {"square.grid.2x2", 0xE9B0},                          // grid_view
@@ -148,6 +147,11 @@ constexpr bool sortedByName() {
 static_assert(sortedByName(), "the symbol table must stay sorted by name");
 
 }  // namespace
+
+std::optional<SymbolOutline> symbolOutline(std::string_view systemName) {
+  if (systemName == "sparkle") return SymbolOutline::fourPointStar;
+  return std::nullopt;
+}
 
 std::optional<char32_t> symbolGlyph(std::string_view systemName) {
   const auto* end = std::end(kSymbols);

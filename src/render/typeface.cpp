@@ -1,6 +1,23 @@
 #include "render/typeface.hpp"
 
 namespace orvane::render {
+namespace {
+
+// After a design's own faces, the faces of the scripts they lack, from Debian's Noto and DejaVu
+// packages: Arabic from Noto first (DejaVu has Arabic too, but Noto's is the complete one), then
+// DejaVu for the symbols and alphabets the designs' faces lack, then Devanagari, and Chinese and
+// Japanese (one CJK face serves both). Pango takes each character from the first face that has
+// it and lays right-to-left runs out as the text's directions say. Colour emoji come from
+// fontconfig's own fallback to Noto Color Emoji: named here, that face would take digits, "#"
+// and spaces too, which it also holds (as the bases of keycap emoji).
+constexpr const char* kFallbackFaces =
+    "Noto Sans Arabic,DejaVu Sans,Noto Sans Devanagari,Noto Sans CJK JP";
+
+std::string withFallbacks(std::string faces) {
+  return faces + "," + kFallbackFaces;
+}
+
+}  // namespace
 
 double textStylePointSize(views::TextStyle style) {
   using S = views::TextStyle;
@@ -58,16 +75,16 @@ Typeface resolveTypeface(const views::Font& font) {
   Typeface face;
   switch (font.design.value_or(views::FontDesign::standard)) {
     case views::FontDesign::rounded:
-      face.families = "Quicksand,Inter,DejaVu Sans";
+      face.families = withFallbacks("Quicksand,Inter");
       break;
     case views::FontDesign::serif:
-      face.families = "DejaVu Serif";
+      face.families = withFallbacks("DejaVu Serif");
       break;
     case views::FontDesign::monospaced:
-      face.families = "DejaVu Sans Mono";
+      face.families = withFallbacks("DejaVu Sans Mono");
       break;
     case views::FontDesign::standard:
-      face.families = "Inter,DejaVu Sans";
+      face.families = withFallbacks("Inter");
       break;
   }
   face.pointSize =

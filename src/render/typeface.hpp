@@ -1,7 +1,8 @@
 #pragma once
 // Which face, size and weight a font of the view tree is drawn with: text styles have fixed
 // point sizes; the system design is Inter, the rounded design Quicksand, both from Debian's font
-// packages, with DejaVu for serif, monospaced and any missing glyph.
+// packages, DejaVu for serif and monospaced, and after each, Noto and DejaVu faces for the
+// scripts and emoji the design's own faces lack.
 #include <string>
 
 #include "views/font.hpp"

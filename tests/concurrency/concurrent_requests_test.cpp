@@ -18,7 +18,7 @@
 #include "catalogue/orvane_widgets.hpp"
 #include "concurrency/generation_checks.hpp"
 #include "concurrency/generation_store.hpp"
-#include "host/view_json.hpp"
+#include "views/view_json.hpp"
 #include "records/parse.hpp"
 #include "store/store.hpp"
 #include "support/temp_store.hpp"
@@ -92,7 +92,7 @@ void requestRound(const catalogue::HostEnvironment& env, int round, Findings& fi
     findings.add(widget.kind + " timeline", inconsistency(widget.timeline(context, env), now));
     for (const auto family : widget.supportedFamilies) {
       records::JsonWriter w;
-      host::writeViewTree(w, widget.content(entry, family, env));
+      views::writeViewTree(w, widget.content(entry, family, env));
       if (w.text().empty()) findings.add(widget.kind + " view", "no tree");
     }
   }

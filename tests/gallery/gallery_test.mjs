@@ -4,12 +4,14 @@
 //
 //   node gallery_test.mjs path/to/orvane-widgets
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { delimiter, join, resolve } from 'node:path';
+import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 import { chromium } from 'playwright-core';
+
+import { check, expectEqual, fail, finish, launchChromium, preferences } from '../support/browser_checks.mjs';
 
 const host = resolve(process.argv[2] ?? process.env.ORVANE_WIDGETS ?? 'orvane-widgets');
 const appGroup = 'group.test.gallery';
@@ -19,16 +21,6 @@ const pipelines = [
   { id: '15D1F394-C0E2-4405-8DA1-5C7E90B31588', name: 'Research & Report' },
 ];
 const runLink = (name) => `orvane://run-pipeline?name=${encodeURIComponent(name)}`;
-
-// A preferences suite whose keys hold JSON text as plist data.
-function preferences(values) {
-  const entries = Object.entries(values)
-    .map(([key, value]) => `<key>${key}</key><data>${Buffer.from(JSON.stringify(value)).toString('base64')}</data>`)
-    .join('');
-  return `<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict>${entries}</dict></plist>
-`;
-}
 
 function makeGallery(root) {
   const container = join(root, 'containers', appGroup);
@@ -44,31 +36,6 @@ function makeGallery(root) {
     'gallery', '--out', gallery,
   ], { stdio: ['ignore', 'inherit', 'inherit'], env: { ...process.env, HOME: root } });
   return join(gallery, 'index.html');
-}
-
-function chromiumOnPath() {
-  for (const dir of (process.env.PATH ?? '').split(delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const candidate = join(dir, name);
-      if (dir && existsSync(candidate)) return candidate;
-    }
-  }
-  throw new Error('no chromium on PATH (Debian package "chromium")');
-}
-
-const results = [];
-async function check(name, body) {
-  try {
-    await body();
-    results.push(true);
-    console.log(`ok - ${name}`);
-  } catch (error) {
-    results.push(false);
-    console.log(`not ok - ${name}\n  ${String(error?.message ?? error).split('\n').join('\n  ')}`);
-  }
-}
-function expectEqual(actual, expected, what) {
-  if (actual !== expected) throw new Error(`${what}: expected ${JSON.stringify(expected)}, got ${JSON.stringify(actual)}`);
 }
 
 // Clicks the picture of a widget at a point in points from its top-left corner and gives the
@@ -88,12 +55,7 @@ const root = mkdtempSync(join(tmpdir(), 'orvane-gallery-'));
 let browser;
 try {
   const index = makeGallery(root);
-  browser = await chromium.launch({
-    executablePath: chromiumOnPath(),
-    headless: true,
-    args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  });
+  browser = await launchChromium(chromium);
   const page = await browser.newPage({ viewport: { width: 1400, height: 1000 } });
   await page.goto(pathToFileURL(index).href, { waitUntil: 'load' });
   await page.evaluate(() => {
@@ -156,14 +118,10 @@ try {
     }
   });
 } catch (error) {
-  results.push(false);
-  console.log(`not ok - the gallery could not be opened\n  ${error?.stack ?? error}`);
+  fail('the gallery could not be opened', error);
 } finally {
   await browser?.close();
   rmSync(root, { recursive: true, force: true });
 }
 
-const passed = results.filter(Boolean).length;
-const failed = results.length - passed;
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 && passed > 0 ? 0 : 1);
+finish();

@@ -1,6 +1,9 @@
 // Drawing to files: the three formats' signatures and sizes, and what the pixels of a PNG show
-// where it matters (the tile's rounded edge, backgrounds, symbols without a glyph).
+// where it matters (the tile's rounded edge, backgrounds, symbols without a glyph, the sparkle).
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
 
 #include "views/builder.hpp"
 #include "views/image_decoder.hpp"
@@ -156,6 +159,32 @@ TEST(Drawing, ASymbolWithoutAGlyphTakesNoRoomAndDrawsNothing) {
   EXPECT_NEAR(bolt.frame().midX(), 85, 0.01);
   const Picture picture(encodeWidget(layout, ImageFormat::png));
   EXPECT_EQ(picture.at(85, 85), kRedPixel);  // the middle of the bolt
+}
+
+// The sparkle, large: lit along its four points (up, right, down, left), dark on the diagonals
+// between them, where a five-point star or any round glyph would have ink; and no font glyph.
+TEST(Drawing, TheSparkleIsAFourPointStarDrawnAsAPath) {
+  WidgetFixture f;
+  const auto layout = f.layout(systemImage("sparkle")
+                                   .font(Font::system(80))
+                                   .foregroundStyle(kRed)
+                                   .containerBackground(kContainer),
+                               WidgetFamily::systemSmall);
+  const LaidOutNode& sparkle = layout.root;
+  EXPECT_EQ(sparkle.shaped, nullptr) << "drawn from a font";
+  EXPECT_EQ(sparkle.frame().size(), (Size{80, 80}));
+  const double cx = sparkle.frame().midX(), cy = sparkle.frame().midY();
+  const Picture picture(encodeWidget(layout, ImageFormat::png));
+  EXPECT_EQ(picture.at(cx, cy), kRedPixel);
+  const double alongPoint = 40 * 0.6, alongDiagonal = 40 * 0.5 / std::sqrt(2.0);
+  for (const auto& [dx, dy] : {std::pair{0, -1}, {1, 0}, {0, 1}, {-1, 0}}) {
+    EXPECT_EQ(picture.at(cx + dx * alongPoint, cy + dy * alongPoint), kRedPixel)
+        << "no point towards " << dx << "," << dy;
+  }
+  for (const auto& [dx, dy] : {std::pair{1, -1}, {1, 1}, {-1, 1}, {-1, -1}}) {
+    EXPECT_EQ(picture.at(cx + dx * alongDiagonal, cy + dy * alongDiagonal), kContainerPixel)
+        << "ink on the diagonal " << dx << "," << dy;
+  }
 }
 
 }  // namespace

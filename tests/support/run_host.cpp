@@ -20,22 +20,30 @@ std::string slurp(const std::filesystem::path& p) {
 }
 }  // namespace
 
-HostRun runHostProgram(const std::vector<std::string>& args,
-                       const std::vector<std::string>& environment) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "orvane-run-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  const std::filesystem::path dir = pattern;
-  const auto outPath = dir / "out", errPath = dir / "err";
-
+pid_t spawnHostProgram(const std::vector<std::string>& args,
+                       const std::vector<std::string>& environment,
+                       const std::filesystem::path& home,
+                       const posix_spawn_file_actions_t* actions) {
   std::vector<std::string> argStrings{ORVANE_WIDGETS_BIN};
   argStrings.insert(argStrings.end(), args.begin(), args.end());
-  std::vector<std::string> envStrings{"HOME=" + (dir / "home").string(), "PATH=/usr/bin:/bin"};
+  std::vector<std::string> envStrings{"HOME=" + home.string(), "PATH=/usr/bin:/bin"};
   envStrings.insert(envStrings.end(), environment.begin(), environment.end());
   std::vector<char*> argv, envp;
   for (auto& s : argStrings) argv.push_back(s.data());
   argv.push_back(nullptr);
   for (auto& s : envStrings) envp.push_back(s.data());
   envp.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], actions, nullptr, argv.data(), envp.data()) != 0) return -1;
+  return pid;
+}
+
+HostRun runHostProgram(const std::vector<std::string>& args,
+                       const std::vector<std::string>& environment) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "orvane-run-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  const std::filesystem::path dir = pattern;
+  const auto outPath = dir / "out", errPath = dir / "err";
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -44,9 +52,8 @@ HostRun runHostProgram(const std::vector<std::string>& args,
                                    0600);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
-  pid_t pid = 0;
   HostRun run;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+  if (const pid_t pid = spawnHostProgram(args, environment, dir / "home", &actions); pid > 0) {
     int status = 0;
     waitpid(pid, &status, 0);
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

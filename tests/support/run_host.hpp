@@ -1,5 +1,9 @@
 #pragma once
 // Runs the built orvane-widgets program and captures what it printed and how it ended.
+#include <spawn.h>
+#include <sys/types.h>
+
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +22,13 @@ struct HostRun {
 // minimal environment with HOME pointing at an empty temporary folder.
 HostRun runHostProgram(const std::vector<std::string>& args,
                        const std::vector<std::string>& environment = {});
+
+// Starts the program with these arguments in the environment runHostProgram gives it (HOME at
+// `home`), its descriptors set up by `actions`. Returns its process id, or -1 when it cannot start.
+pid_t spawnHostProgram(const std::vector<std::string>& args,
+                       const std::vector<std::string>& environment,
+                       const std::filesystem::path& home,
+                       const posix_spawn_file_actions_t* actions);
 
 // The global options that point the program at the store (its root, group and standard
 // preferences) with the clock fixed at `now`, followed by `command`.

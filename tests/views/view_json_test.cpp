@@ -1,5 +1,5 @@
 // The view tree's JSON: each primitive's type and arguments, children, ids and modifiers.
-#include "host/view_json.hpp"
+#include "views/view_json.hpp"
 
 #include <gtest/gtest.h>
 #include <simdjson.h>
@@ -9,10 +9,9 @@
 
 #include "views/builder.hpp"
 
-namespace orvane::host {
+namespace orvane::views {
 namespace {
 
-using namespace views;
 using simdjson::dom::element;
 
 class ViewJSON : public ::testing::Test {
@@ -233,4 +232,4 @@ TEST_F(ViewJSON, OverlayContentIsAWholeNodeWithItsModifiers) {
 }
 
 }  // namespace
-}  // namespace orvane::host
+}  // namespace orvane::views

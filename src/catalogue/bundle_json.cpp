@@ -1,28 +1,27 @@
-#include "host/entry_json.hpp"
+#include "catalogue/bundle_json.hpp"
 
-namespace orvane::host {
+namespace orvane::catalogue {
 namespace {
 // Entries carry their dates as RFC 3339 text; a field may say otherwise for what lies below it.
 constexpr records::CodingOptions kEntryDates{records::DateStrategy::iso8601};
 }  // namespace
 
-void writeBundle(records::JsonWriter& w,
-                 const std::vector<catalogue::OrvaneWidgetDefinition>& body) {
+void writeBundle(records::JsonWriter& w, const std::vector<OrvaneWidgetDefinition>& body) {
   w.beginArray();
   for (const auto& d : body) {
-    const bool appIntent = d.configuration == catalogue::ConfigurationStyle::appIntent;
+    const bool appIntent = d.configuration == ConfigurationStyle::appIntent;
     w.beginObject();
     w.key("kind").string(d.kind);
     w.key("displayName").string(d.displayName);
     w.key("description").string(d.description);
     w.key("supportedFamilies").beginArray();
-    for (auto f : d.supportedFamilies) w.string(catalogue::familyName(f));
+    for (auto f : d.supportedFamilies) w.string(familyName(f));
     w.endArray();
     w.key("configuration").string(appIntent ? "appIntent" : "static");
     if (appIntent) {
       w.key("intent").beginObject();
       w.key("type").string("ConfigurationAppIntent");
-      w.key("title").string(catalogue::ConfigurationAppIntent::title);
+      w.key("title").string(ConfigurationAppIntent::title);
       w.key("parameters").beginArray().endArray();
       w.endObject();
     }
@@ -31,11 +30,11 @@ void writeBundle(records::JsonWriter& w,
   w.endArray();
 }
 
-void writeEntry(records::JsonWriter& w, const catalogue::AnyEntry& entry) {
+void writeEntry(records::JsonWriter& w, const AnyEntry& entry) {
   std::visit([&](const auto& e) { records::encodeValue(w, e, kEntryDates); }, entry);
 }
 
-void writeTimeline(records::JsonWriter& w, const catalogue::Timeline<catalogue::AnyEntry>& t) {
+void writeTimeline(records::JsonWriter& w, const Timeline<AnyEntry>& t) {
   w.beginObject();
   w.key("entries").beginArray();
   for (const auto& e : t.entries) writeEntry(w, e);
@@ -45,4 +44,4 @@ void writeTimeline(records::JsonWriter& w, const catalogue::Timeline<catalogue::
   w.endObject();
 }
 
-}  // namespace orvane::host
+}  // namespace orvane::catalogue

@@ -1,10 +1,10 @@
 // A view tree as JSON: one walk over the nodes, with a small writer per primitive and modifier.
-#include "host/view_json.hpp"
+#include "views/view_json.hpp"
 
 #include <cmath>
 #include <type_traits>
 
-namespace orvane::host {
+namespace orvane::views {
 namespace {
 
 using records::enumText;
@@ -290,8 +290,8 @@ void writeNode(JsonWriter& w, const v::Node& node) {
 
 }  // namespace
 
-void writeViewTree(JsonWriter& w, const views::Node& node) {
+void writeViewTree(JsonWriter& w, const Node& node) {
   writeNode(w, node);
 }
 
-}  // namespace orvane::host
+}  // namespace orvane::views

@@ -1,0 +1,38 @@
+#include "host/serve_options.hpp"
+
+#include <cmath>
+
+namespace orvane::host {
+namespace {
+
+constexpr double kFastestClock = 100000;
+
+}  // namespace
+
+void addServeOptions(CLI::App& serve, ServeOptions& options) {
+  serve.add_option("--port", options.port,
+                   "TCP port on 127.0.0.1 (default: 7391; 0 lets the system choose)");
+  serve.add_option("--layout", options.layout,
+                   "The placements file (default: "
+                   "${XDG_CONFIG_HOME:-$HOME/.config}/orvane-widgets/layout.json)");
+  serve.add_option("--open-with", options.openWith,
+                   "The program that opens the links of taps, run as PROGRAM URL "
+                   "(default: xdg-open)");
+  serve.add_option("--png-dir", options.pngDir,
+                   "Also keep DIR/ID.png (2 pixels per point) current for every placed widget");
+  serve
+      .add_option("--clock-rate", options.clockRate,
+                  "With --now: the clock starts there and runs R times real speed "
+                  "(0 < R <= 100000; default: 1)")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            double rate = 0;
+            if (!CLI::detail::lexical_cast(text, rate) || !(rate > 0 && rate <= kFastestClock)) {
+              return "the clock rate must be a number above 0 and at most 100000";
+            }
+            return {};
+          },
+          "0 < R <= 100000"));
+}
+
+}  // namespace orvane::host

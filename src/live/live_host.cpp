@@ -1,0 +1,600 @@
+#include "live/live_host.hpp"
+
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <cmath>
+#include <deque>
+#include <map>
+#include <set>
+
+#include "catalogue/orvane_widgets.hpp"
+#include "live/layout_file.hpp"
+#include "live/notice.hpp"
+#include "live/opener.hpp"
+#include "live/png_folder.hpp"
+#include "live/refresh_schedule.hpp"
+#include "live/store_places.hpp"
+#include "live/store_watch.hpp"
+#include "live/widget_pictures.hpp"
+#include "live/widget_refresh.hpp"
+#include "render/widget_geometry.hpp"
+
+namespace orvane::live {
+namespace {
+
+using Steady = LiveClock::Steady;
+using Strand = boost::asio::strand<boost::asio::thread_pool::executor_type>;
+
+// The small worker pool. Each strand runs one thing at a time, in the order it was handed.
+struct Workers {
+  Workers()
+      : pool(3),
+        requests(boost::asio::make_strand(pool)),
+        drawing(boost::asio::make_strand(pool)),
+        files(boost::asio::make_strand(pool)) {}
+  ~Workers() { stop(); }
+  void stop() {
+    pool.stop();
+    pool.join();
+  }
+
+  boost::asio::thread_pool pool;
+  // Every provider and view, one request at a time, so what a request keeps for the next one
+  // needs no lock.
+  Strand requests;
+  Strand drawing;  // pictures, with the painter below
+  Strand files;    // the layout file, the PNG folder, the store scans
+  WidgetPainter painter;
+};
+
+// The times and texts of a refresh, beside the look its version is drawn from.
+struct RefreshFacts {
+  records::Date refreshedAt, reloadAt;
+  std::string entryJson, viewJson;
+};
+
+// A placed widget (or one being added) as the loop keeps it.
+struct Slot {
+  Placement placement;
+  std::uint64_t generation = 0;  // which adding of this id, so late answers for an earlier one
+                                 // are told apart
+  bool inForce = false;          // part of the layout in force (else still being added)
+  bool refreshing = false;
+  bool again = false;  // a change came during the refresh: one more after it
+  ChangeSet pending;   // the changes the next refresh is handed
+
+  // The newest version decided (it may still be being drawn), and the facts of the newest
+  // refresh that gave its look.
+  std::optional<WidgetLook> decided;
+  std::uint64_t decidedVersion = 0;
+  RefreshFacts decidedFacts;
+
+  std::optional<WidgetLook> publishedLook;
+  std::shared_ptr<const WidgetState> published;
+  std::vector<std::function<void()>> whenFirstPublished;
+};
+
+struct LayoutChange {
+  Layout layout;
+  std::function<void(std::optional<std::string>)> done;
+};
+
+bool contains(const std::optional<std::set<std::string>>& kinds, const std::string& kind) {
+  return !kinds || kinds->contains(kind);
+}
+
+}  // namespace
+
+struct LiveHost::State {
+  State(boost::asio::io_context& loop_, LiveOptions options_)
+      : loop(loop_),
+        options(std::move(options_)),
+        reloadTimer(loop_),
+        opener(loop_, options.opener) {
+    if (options.layoutFile.empty()) options.layoutFile = defaultLayoutFile();
+    layout = loadLayoutFile(options.layoutFile).value_or(defaultLayout());
+  }
+
+  boost::asio::io_context& loop;
+  LiveOptions options;
+  // Work handed to the loop from elsewhere holds this token's weak side and is dropped once
+  // the host has stopped.
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  bool started = false;
+
+  Layout layout;  // in force
+  std::map<std::string, Slot> slots;
+  std::map<std::string, std::uint64_t> lastVersions;  // kept when a placement goes
+  std::uint64_t generations = 0;
+
+  RefreshSchedule schedule;
+  boost::asio::steady_timer reloadTimer;
+  std::optional<Steady::time_point> reloadTimerAt;
+
+  std::unique_ptr<StoreWatch> watch;
+  Opener opener;
+
+  std::map<std::uint64_t, Listener> listeners;
+  std::uint64_t nextListener = 1;
+
+  std::deque<LayoutChange> changes;  // asked for, not yet begun
+  std::optional<LayoutChange> changing;
+  std::size_t changingWaits = 0;  // added placements still without their first version
+
+  std::map<std::string, std::shared_ptr<const std::string>> previews;
+  std::map<std::string, std::vector<std::function<void(std::shared_ptr<const std::string>)>>>
+      previewWaiters;
+  std::map<std::string, std::uint64_t> previewGenerations;  // by kind; a change moves it on
+
+  // Last, so that it stops first: no worker runs once the rest goes.
+  Workers workers;
+
+  // Taken on the loop and carried along by work handed elsewhere.
+  std::weak_ptr<bool> token() const { return alive; }
+
+  // Runs `work` on the loop unless the host has stopped by then. Called from anywhere, with a
+  // token taken on the loop.
+  template <class Work>
+  void onLoop(std::weak_ptr<bool> token, Work work) {
+    boost::asio::post(loop, [token = std::move(token), work = std::move(work)]() mutable {
+      if (!token.expired()) work();
+    });
+  }
+
+  // --- placements ------------------------------------------------------------------------------
+
+  Slot& addSlot(const Placement& placement, bool inForce) {
+    Slot& slot = slots[placement.id()];
+    slot = Slot{};
+    slot.placement = placement;
+    slot.generation = ++generations;
+    slot.inForce = inForce;
+    return slot;
+  }
+
+  Slot* slotOf(const std::string& id, std::uint64_t generation) {
+    const auto found = slots.find(id);
+    if (found == slots.end() || found->second.generation != generation) return nullptr;
+    return &found->second;
+  }
+
+  const Slot* placed(std::string_view id) const {
+    const auto found = slots.find(std::string(id));
+    if (found == slots.end() || !found->second.inForce || !found->second.published) {
+      return nullptr;
+    }
+    return &found->second;
+  }
+
+  // --- refreshes -------------------------------------------------------------------------------
+
+  void requestRefresh(const std::string& id, const ChangeSet& changed) {
+    const auto found = slots.find(id);
+    if (found == slots.end()) return;
+    Slot& slot = found->second;
+    slot.pending.merge(changed);
+    if (slot.refreshing) {
+      slot.again = true;
+      return;
+    }
+    beginRefresh(id, slot);
+  }
+
+  void beginRefresh(const std::string& id, Slot& slot) {
+    slot.refreshing = true;
+    slot.again = false;
+    schedule.began(id, Steady::now());
+    armReloadTimer();
+    boost::asio::post(workers.requests, [this, token = token(), id, placement = slot.placement,
+                                         generation = slot.generation,
+                                         changed = std::exchange(slot.pending, {})] {
+      std::optional<RefreshedWidget> result;
+      std::string failure;
+      try {
+        const records::Date at = requestMoment(options.clock.now());
+        result = refreshWidget(placement, at, options.appGroup, changed);
+      } catch (const std::exception& e) {
+        failure = e.what();
+      }
+      onLoop(token, [this, id, generation, result = std::move(result), failure]() mutable {
+        refreshed(id, generation, std::move(result), failure);
+      });
+    });
+  }
+
+  void refreshed(const std::string& id, std::uint64_t generation,
+                 std::optional<RefreshedWidget> result, const std::string& failure) {
+    Slot* slot = slotOf(id, generation);
+    if (slot == nullptr) return;
+    slot->refreshing = false;
+    if (!result) {
+      notice("cannot refresh " + id + ": " + failure);
+      schedule.reloadAt(id, Steady::now());  // again after the one-second floor
+    } else {
+      schedule.reloadAt(id, options.clock.realTimeOf(result->reloadAt));
+      decideVersion(id, *slot, std::move(*result));
+    }
+    armReloadTimer();
+    if (slot->again) beginRefresh(id, *slot);
+  }
+
+  // A new version when the look differs from the newest one; else the same version with the
+  // newer refresh's times and entry.
+  void decideVersion(const std::string& id, Slot& slot, RefreshedWidget result) {
+    RefreshFacts facts{result.refreshedAt, result.reloadAt, std::move(result.entryJson),
+                       result.look.viewJson};
+    if (slot.decided && *slot.decided == result.look) {
+      slot.decidedFacts = std::move(facts);
+      if (slot.published && slot.published->version == slot.decidedVersion) {
+        auto state = std::make_shared<WidgetState>(*slot.published);
+        applyFacts(*state, slot.decidedFacts);
+        publish(id, slot, std::move(state), false);
+      }
+      return;
+    }
+    const std::uint64_t version = ++lastVersions[id];
+    slot.decided = result.look;
+    slot.decidedVersion = version;
+    slot.decidedFacts = facts;
+    draw(id, slot, version, std::move(result.look), std::move(facts), std::move(result.tree));
+  }
+
+  static void applyFacts(WidgetState& state, const RefreshFacts& facts) {
+    state.refreshedAt = facts.refreshedAt;
+    state.reloadAt = facts.reloadAt;
+    state.entryJson = facts.entryJson;
+    state.viewJson = facts.viewJson;
+  }
+
+  void draw(const std::string& id, const Slot& slot, std::uint64_t version, WidgetLook look,
+            RefreshFacts facts, std::shared_ptr<const views::Node> tree) {
+    boost::asio::post(workers.drawing, [this, token = token(), id, version,
+                                        generation = slot.generation,
+                                        family = slot.placement.family, look = std::move(look),
+                                        facts = std::move(facts), tree = std::move(tree)] {
+      std::optional<WidgetPictures> pictures;
+      std::string failure;
+      try {
+        pictures = workers.painter.draw(*tree, family);
+      } catch (const std::exception& e) {
+        failure = e.what();
+      }
+      onLoop(token, [this, id, generation, version, look = std::move(look),
+                     facts = std::move(facts), pictures = std::move(pictures), failure]() mutable {
+        drawn(id, generation, version, std::move(look), std::move(facts), std::move(pictures),
+              failure);
+      });
+    });
+  }
+
+  void drawn(const std::string& id, std::uint64_t generation, std::uint64_t version,
+             WidgetLook look, RefreshFacts facts, std::optional<WidgetPictures> pictures,
+             const std::string& failure) {
+    Slot* slot = slotOf(id, generation);
+    if (slot == nullptr) return;
+    if (slot->published && slot->published->version >= version) return;  // overtaken
+    if (!pictures) {
+      notice("cannot draw " + id + ": " + failure);
+      if (version != slot->decidedVersion) return;  // a newer version is on its way
+      if (slot->published) {
+        // Keeps its last picture; the next refresh tries again.
+        slot->decided = slot->publishedLook;
+        slot->decidedVersion = slot->published->version;
+        slot->decidedFacts = {slot->published->refreshedAt, slot->published->reloadAt,
+                              slot->published->entryJson, slot->published->viewJson};
+        return;
+      }
+      // Nothing drawn yet: it stands without pictures until a refresh draws it.
+      slot->decided.reset();
+      look = {};
+      pictures = WidgetPictures{std::make_shared<const std::string>(),
+                                std::make_shared<const std::string>(),
+                                render::widgetGeometry(slot->placement.family).size,
+                                {}};
+    }
+    auto state = std::make_shared<WidgetState>();
+    state->id = id;
+    state->placement = slot->placement;
+    state->version = version;
+    applyFacts(*state, version == slot->decidedVersion ? slot->decidedFacts : facts);
+    state->png = pictures->png;
+    state->svg = pictures->svg;
+    state->size = pictures->size;
+    state->taps = std::move(pictures->taps);
+    slot->publishedLook = std::move(look);
+    if (options.pngDir && !state->png->empty()) {
+      boost::asio::post(workers.files, [folder = *options.pngDir, id, png = state->png] {
+        try {
+          writePngFile(folder, id, *png);
+        } catch (const std::exception& e) {
+          notice(e.what());
+        }
+      });
+    }
+    publish(id, *slot, std::move(state), true);
+  }
+
+  void publish(const std::string& id, Slot& slot, std::shared_ptr<const WidgetState> state,
+               bool newVersion) {
+    slot.published = std::move(state);
+    if (newVersion && slot.inForce) emit(WidgetEvent{id, slot.published->version});
+    for (auto& then : std::exchange(slot.whenFirstPublished, {})) then();
+  }
+
+  void armReloadTimer() {
+    const auto next = schedule.next();
+    if (next == reloadTimerAt) return;
+    reloadTimerAt = next;
+    if (!next) {
+      reloadTimer.cancel();
+      return;
+    }
+    reloadTimer.expires_at(*next);
+    reloadTimer.async_wait(
+        [this, token = std::weak_ptr<bool>(alive)](const boost::system::error_code& error) {
+          if (token.expired() || error) return;
+          reloadTimerAt.reset();
+          for (const std::string& id : schedule.takeDue(Steady::now())) requestRefresh(id, {});
+          armReloadTimer();
+        });
+  }
+
+  // --- the store -------------------------------------------------------------------------------
+
+  void storeChanged(const ChangeSet& changed) {
+    const auto kinds = kindsConcerned(changed);
+    for (auto it = previews.begin(); it != previews.end();) {
+      const auto placement = placementOfId(it->first);
+      it = placement && contains(kinds, placement->kind) ? previews.erase(it) : std::next(it);
+    }
+    for (const auto& widget : catalogue::OrvaneWidgets()) {
+      if (contains(kinds, widget.kind)) ++previewGenerations[widget.kind];
+    }
+    std::vector<std::string> concerned;
+    for (const auto& [id, slot] : slots) {
+      if (contains(kinds, slot.placement.kind)) concerned.push_back(id);
+    }
+    for (const std::string& id : concerned) requestRefresh(id, changed);
+  }
+
+  // --- events ----------------------------------------------------------------------------------
+
+  void emit(const Event& event) {
+    std::vector<std::uint64_t> ids;
+    for (const auto& [id, listener] : listeners) ids.push_back(id);
+    for (std::uint64_t id : ids) {
+      const auto found = listeners.find(id);
+      if (found == listeners.end()) continue;
+      const Listener listener = found->second;  // it may unsubscribe itself
+      listener(event);
+    }
+  }
+
+  // --- layout changes --------------------------------------------------------------------------
+
+  void nextChange() {
+    if (changing || changes.empty()) return;
+    changing = std::move(changes.front());
+    changes.pop_front();
+    boost::asio::post(workers.files, [this, token = token(), file = options.layoutFile,
+                                      layout = changing->layout] {
+      std::optional<std::string> error;
+      try {
+        saveLayoutFile(file, layout);
+      } catch (const std::exception& e) {
+        error = e.what();
+      }
+      onLoop(token, [this, error] { saved(error); });
+    });
+  }
+
+  void saved(const std::optional<std::string>& error) {
+    if (error) {
+      finishChange(error);
+      return;
+    }
+    std::vector<Placement> added;
+    for (const Placement& p : changing->layout.widgets) {
+      if (!slots.contains(p.id())) added.push_back(p);
+    }
+    changingWaits = added.size();
+    if (added.empty()) {
+      putInForce();
+      return;
+    }
+    for (const Placement& p : added) {
+      addSlot(p, false).whenFirstPublished.push_back([this] {
+        if (--changingWaits == 0) putInForce();
+      });
+      requestRefresh(p.id(), {});
+    }
+  }
+
+  void putInForce() {
+    std::set<std::string> kept;
+    for (const Placement& p : changing->layout.widgets) kept.insert(p.id());
+    for (auto it = slots.begin(); it != slots.end();) {
+      if (kept.contains(it->first)) {
+        ++it;
+        continue;
+      }
+      schedule.forget(it->first);
+      if (options.pngDir) {
+        boost::asio::post(workers.files, [folder = *options.pngDir, id = it->first] {
+          removePngFile(folder, id);
+        });
+      }
+      it = slots.erase(it);
+    }
+    armReloadTimer();
+    layout = changing->layout;
+    LayoutEvent placedNow;
+    std::vector<WidgetEvent> added;
+    for (const Placement& p : layout.widgets) {
+      Slot& slot = slots.at(p.id());
+      placedNow.ids.push_back(p.id());
+      if (!slot.inForce) {
+        slot.inForce = true;
+        added.push_back({p.id(), slot.published->version});
+      }
+    }
+    emit(placedNow);
+    for (const WidgetEvent& e : added) emit(e);
+    finishChange(std::nullopt);
+  }
+
+  void finishChange(const std::optional<std::string>& error) {
+    auto done = std::move(changing->done);
+    changing.reset();
+    if (done) done(error);
+    nextChange();
+  }
+
+  // --- previews --------------------------------------------------------------------------------
+
+  void previewDrawn(const std::string& id, const std::string& kind, std::uint64_t generation,
+                    std::shared_ptr<const std::string> png) {
+    if (png && previewGenerations[kind] == generation) previews[id] = png;
+    auto waiters = std::move(previewWaiters[id]);
+    previewWaiters.erase(id);
+    for (auto& done : waiters) done(png);
+  }
+};
+
+LiveHost::LiveHost(boost::asio::io_context& loop, LiveOptions options)
+    : state_(std::make_unique<State>(loop, std::move(options))) {}
+
+LiveHost::~LiveHost() {
+  stop();
+}
+
+void LiveHost::start(std::function<void()> ready) {
+  State& s = *state_;
+  if (s.started) return;
+  s.started = true;
+  s.watch = std::make_unique<StoreWatch>(
+      s.loop, s.workers.files, watchedFolders(s.options.appGroup),
+      StoreWatchOptions{s.options.maxWatches},
+      [&s, token = std::weak_ptr<bool>(s.alive)](const ChangeSet& changed) {
+        if (!token.expired()) s.storeChanged(changed);
+      });
+  s.watch->start();
+  auto waiting = std::make_shared<std::size_t>(s.layout.widgets.size());
+  auto whenReady = std::make_shared<std::function<void()>>(std::move(ready));
+  if (*waiting == 0) {
+    s.onLoop(s.token(), [whenReady] {
+      if (*whenReady) (*whenReady)();
+    });
+  }
+  for (const Placement& p : s.layout.widgets) {
+    s.addSlot(p, true).whenFirstPublished.push_back([waiting, whenReady] {
+      if (--*waiting == 0 && *whenReady) (*whenReady)();
+    });
+  }
+  for (const Placement& p : s.layout.widgets) s.requestRefresh(p.id(), {});
+}
+
+void LiveHost::stop() {
+  State& s = *state_;
+  if (!s.alive) return;
+  s.alive.reset();
+  if (s.watch) s.watch->stop();
+  s.reloadTimer.cancel();
+  s.opener.stop();
+  s.workers.stop();
+}
+
+const Layout& LiveHost::layout() const {
+  return state_->layout;
+}
+
+std::vector<std::shared_ptr<const WidgetState>> LiveHost::widgets() const {
+  std::vector<std::shared_ptr<const WidgetState>> states;
+  for (const Placement& p : state_->layout.widgets) {
+    if (const Slot* slot = state_->placed(p.id())) states.push_back(slot->published);
+  }
+  return states;
+}
+
+std::shared_ptr<const WidgetState> LiveHost::widget(std::string_view id) const {
+  const Slot* slot = state_->placed(id);
+  return slot ? slot->published : nullptr;
+}
+
+std::optional<TapResult> LiveHost::tap(std::string_view id, double x, double y) {
+  const auto state = widget(id);
+  if (!state) return std::nullopt;
+  if (!(x >= 0 && y >= 0 && x <= state->size.width && y <= state->size.height)) {
+    throw OutsideTile("the point lies outside the widget's tile");
+  }
+  TapResult result;
+  for (const render::TapRegion& region : state->taps) {
+    if (region.area.contains(render::Point{x, y})) {
+      result.url = region.url;
+      break;
+    }
+  }
+  if (result.url) result.opened = state_->opener.open(*result.url);
+  return result;
+}
+
+void LiveHost::changeLayout(Layout layout,
+                            std::function<void(std::optional<std::string> error)> done) {
+  checkLayout(layout);
+  state_->changes.push_back({std::move(layout), std::move(done)});
+  state_->nextChange();
+}
+
+void LiveHost::preview(std::string_view id,
+                       std::function<void(std::shared_ptr<const std::string>)> done) {
+  State& s = *state_;
+  const auto placement = placementOfId(id);
+  if (!placement) {
+    s.onLoop(s.token(), [done = std::move(done)] { done(nullptr); });
+    return;
+  }
+  const std::string key = placement->id();
+  if (const auto cached = s.previews.find(key); cached != s.previews.end()) {
+    s.onLoop(s.token(), [done = std::move(done), png = cached->second] { done(png); });
+    return;
+  }
+  auto& waiters = s.previewWaiters[key];
+  waiters.push_back(std::move(done));
+  if (waiters.size() > 1) return;  // already being drawn
+  boost::asio::post(s.workers.requests, [&s, token = s.token(), key, placement = *placement,
+                                         generation = s.previewGenerations[placement->kind]] {
+    std::optional<views::Node> tree;
+    try {
+      tree = previewTree(placement, requestMoment(s.options.clock.now()), s.options.appGroup);
+    } catch (const std::exception& e) {
+      notice("cannot make the preview of " + key + ": " + e.what());
+    }
+    boost::asio::post(s.workers.drawing, [&s, token, key, placement, generation,
+                                          tree = std::move(tree)] {
+      std::shared_ptr<const std::string> png;
+      try {
+        if (tree)
+          png = std::make_shared<const std::string>(s.workers.painter.png(*tree, placement.family));
+      } catch (const std::exception& e) {
+        notice("cannot draw the preview of " + key + ": " + e.what());
+      }
+      s.onLoop(token, [&s, key, kind = placement.kind, generation, png] {
+        s.previewDrawn(key, kind, generation, png);
+      });
+    });
+  });
+}
+
+std::uint64_t LiveHost::subscribe(Listener listener) {
+  const std::uint64_t id = state_->nextListener++;
+  state_->listeners.emplace(id, std::move(listener));
+  return id;
+}
+
+void LiveHost::unsubscribe(std::uint64_t subscription) {
+  state_->listeners.erase(subscription);
+}
+
+}  // namespace orvane::live

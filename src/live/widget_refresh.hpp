@@ -1,0 +1,45 @@
+#pragma once
+// One timeline request of a placed widget, as the host makes it: the provider's timeline and the
+// view of its first entry, with the clock fixed at the moment of the request, so that they are
+// what `timeline` and `view --entry timeline` give with `--now` at that moment. Runs on the
+// workers, one request at a time.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "live/layout.hpp"
+#include "live/store_change.hpp"
+#include "records/date.hpp"
+#include "store/app_group.hpp"
+#include "views/node.hpp"
+
+namespace orvane::live {
+
+// What a picture is drawn from: the tree as `view` prints it and the pixels of its images (a
+// thumbnail's pixels may change under the same tree). Two equal looks give the same picture.
+struct WidgetLook {
+  std::string viewJson;
+  std::vector<std::shared_ptr<const views::DecodedImage>> images;  // in tree order
+  friend bool operator==(const WidgetLook& a, const WidgetLook& b);
+};
+
+struct RefreshedWidget {
+  records::Date refreshedAt;
+  records::Date reloadAt;
+  std::string entryJson;
+  WidgetLook look;
+  std::shared_ptr<const views::Node> tree;
+};
+
+// The moment a request is made at: the clock's time to the millisecond, the precision the
+// host's times are written with, so that `--now` with the written time names this very moment.
+records::Date requestMoment(records::Date clockTime);
+
+// `changes` are the store's changes since the last request of this placement.
+RefreshedWidget refreshWidget(const Placement& placement, records::Date at,
+                              const store::AppGroup& group, const ChangeSet& changes);
+
+// The view of the widget's snapshot asked with the preview context, at `at`.
+views::Node previewTree(const Placement& placement, records::Date at, const store::AppGroup& group);
+
+}  // namespace orvane::live

@@ -1,0 +1,79 @@
+// The JSON routes: the bundle, the placed widgets, their view trees, the layout, and taps.
+#include "live/layout.hpp"
+#include "records/json_writer.hpp"
+#include "web/handlers.hpp"
+#include "web/responses.hpp"
+#include "web/tap_request.hpp"
+#include "web/widget_json.hpp"
+
+namespace orvane::web {
+namespace {
+
+constexpr std::string_view kNotPlaced = "no widget with this id is placed";
+
+}  // namespace
+
+void serveBundle(const Exchange& exchange) {
+  exchange.respond(jsonAnswer(exchange.request(), exchange.server().bundleJson));
+}
+
+void serveWidgets(const Exchange& exchange) {
+  exchange.respond(jsonAnswer(exchange.request(), widgetsJson(exchange.live().widgets())));
+}
+
+void serveWidget(const Exchange& exchange) {
+  const auto widget = exchange.live().widget(exchange.id());
+  if (!widget) return exchange.fail(http::status::not_found, kNotPlaced);
+  exchange.respond(jsonAnswer(exchange.request(), widgetJson(*widget)));
+}
+
+void serveView(const Exchange& exchange) {
+  const auto widget = exchange.live().widget(exchange.id());
+  if (!widget) return exchange.fail(http::status::not_found, kNotPlaced);
+  exchange.respond(jsonAnswer(exchange.request(), widget->viewJson));
+}
+
+void serveLayout(const Exchange& exchange) {
+  exchange.respond(jsonAnswer(exchange.request(), live::layoutJson(exchange.live().layout())));
+}
+
+void changeLayout(const Exchange& exchange) {
+  live::Layout layout;
+  try {
+    layout = live::parseLayout(exchange.request().body());
+  } catch (const live::LayoutError& e) {
+    return exchange.fail(http::status::bad_request, e.what());
+  }
+  exchange.live().changeLayout(std::move(layout), [exchange](std::optional<std::string> error) {
+    if (!exchange.server().live) return;  // the server stopped meanwhile
+    if (error) return exchange.fail(http::status::internal_server_error, *error);
+    exchange.respond(jsonAnswer(exchange.request(), live::layoutJson(exchange.live().layout())));
+  });
+}
+
+void tap(const Exchange& exchange) {
+  const auto asked = parseTapRequest(exchange.request().body());
+  if (!asked) {
+    return exchange.fail(http::status::bad_request,
+                         R"(the body must be {"id": ID, "x": X, "y": Y})");
+  }
+  std::optional<live::TapResult> result;
+  try {
+    result = exchange.live().tap(asked->id, asked->x, asked->y);
+  } catch (const live::OutsideTile& e) {
+    return exchange.fail(http::status::bad_request, e.what());
+  }
+  if (!result) return exchange.fail(http::status::not_found, kNotPlaced);
+  records::JsonWriter w;
+  w.beginObject().key("url");
+  if (result->url) {
+    w.string(*result->url);
+  } else {
+    w.null();
+  }
+  w.key("opened").boolean(result->opened);
+  w.endObject();
+  exchange.respond(jsonAnswer(exchange.request(), w.take()));
+}
+
+}  // namespace orvane::web
