@@ -11,8 +11,11 @@
 // record). Keys that no field names are ignored. decode<R> and encode<R> walk that one table.
 #include <simdjson.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -198,15 +201,78 @@ struct JsonCodec<Date> {
   }
 };
 
+namespace detail {
+
+// Text of at most 16 bytes as two words, the bytes past its end zero.
+struct ShortText {
+  uint64_t low = 0, high = 0;
+  std::size_t size = 0;
+  friend constexpr bool operator==(const ShortText&, const ShortText&) = default;
+};
+
+constexpr ShortText shortText(std::string_view text) {
+  ShortText t{0, 0, text.size()};
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    (i < 8 ? t.low : t.high) |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * (i % 8));
+  }
+  return t;
+}
+
+// The same for a string of a parsed document, read as 16 bytes whatever its length: simdjson's
+// string buffer holds SIMDJSON_PADDING bytes after its last string.
+inline ShortText shortTextOfDocument(std::string_view text) {
+  static_assert(simdjson::SIMDJSON_PADDING >= 16);
+  uint64_t words[2];
+  std::memcpy(words, text.data(), 16);
+  if constexpr (std::endian::native == std::endian::big) {
+    words[0] = __builtin_bswap64(words[0]);
+    words[1] = __builtin_bswap64(words[1]);
+  }
+  // Masks without a jump on the length (at most 16 here).
+  const std::size_t n = text.size();
+  const uint64_t lowMask = n >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1;
+  const uint64_t highMask = n >= 16  ? ~uint64_t{0}
+                            : n <= 8 ? 0
+                                     : (uint64_t{1} << (8 * (n - 8))) - 1;
+  return ShortText{words[0] & lowMask, words[1] & highMask, n};
+}
+
+}  // namespace detail
+
 template <TextEnum E>
 struct JsonCodec<E> {
+  static constexpr auto& kTexts = EnumTexts<E>::cases;
+  static constexpr bool kShortTexts = [] {
+    for (const auto& c : kTexts) {
+      if (c.second.size() > 16) return false;
+    }
+    return true;
+  }();
+  static constexpr auto kCases = [] {
+    std::array<detail::ShortText, std::size(kTexts)> cases{};
+    for (std::size_t i = 0; i < cases.size(); ++i) cases[i] = detail::shortText(kTexts[i].second);
+    return cases;
+  }();
+
   static bool decode(JsonValue v, const CodingOptions&, E& out) {
     std::string_view s;
     if (v.get_string().get(s)) return false;
-    auto parsed = enumFromText<E>(s);
-    if (!parsed) return false;
-    out = *parsed;
-    return true;
+    if constexpr (kShortTexts) {
+      // Every case is compared and the match taken without a jump per case: a record's texts
+      // come in no order that branch prediction could learn.
+      if (s.size() > 16) return false;
+      const detail::ShortText text = detail::shortTextOfDocument(s);
+      std::size_t found = kCases.size();
+      for (std::size_t i = 0; i < kCases.size(); ++i) found = text == kCases[i] ? i : found;
+      if (found == kCases.size()) return false;
+      out = kTexts[found].first;
+      return true;
+    } else {
+      auto parsed = enumFromText<E>(s);
+      if (!parsed) return false;
+      out = *parsed;
+      return true;
+    }
   }
   static void encode(JsonWriter& w, E v, const CodingOptions&) { w.string(enumText(v)); }
 };

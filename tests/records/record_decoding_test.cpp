@@ -226,6 +226,42 @@ TEST(RecordDecoding, ARecordDecodedAgainHoldsOnlyTheNewText) {
   });
 }
 
+// Enumeration texts match whole and exactly, whatever bytes stand around them in the document.
+TEST(RecordDecoding, EnumerationTextsMatchWholeAndExactly) {
+  const std::string task = R"({"items":[{"id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11","title":"t",)";
+  const struct {
+    std::string priority, status;  // JSON string contents
+    bool valid;
+  } cases[] = {
+      {"Low", "Active", true},
+      {"Medium", "Completed", true},
+      {"High", "Cancelled", true},
+      {"Urgent", "Active", true},
+      {"Lo", "Active", false},
+      {"LowX", "Active", false},
+      {"Low\\u0000", "Active", false},
+      {"Low", "Active\\u0000", false},
+      {"low", "Active", false},
+      {"MEDIUM", "Active", false},
+      {"Urgent ", "Active", false},
+      {"", "Active", false},
+      {"Medium", "Completedd", false},
+      {"Medium", "Cancelle", false},
+      {"MediumMediumMedium", "Active", false},
+      {"Medium", "Completed and then some more text", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.priority + " " + c.status);
+    const std::string text =
+        task + R"("priority":")" + c.priority + R"(","status":")" + c.status + R"("}]})";
+    const auto project = decodeJSON<ToDoProjectMock>(text);
+    ASSERT_EQ(project.has_value(), c.valid);
+    if (!project) continue;
+    EXPECT_EQ(enumText(project->items[0].priority), c.priority);
+    EXPECT_EQ(enumText(project->items[0].status), c.status);
+  }
+}
+
 TEST(RecordDecoding, PrioritiesCompareByDeclarationNotByText) {
   EXPECT_LT(ToDoPriorityMock::low, ToDoPriorityMock::medium);
   EXPECT_LT(ToDoPriorityMock::medium, ToDoPriorityMock::high);
