@@ -1,7 +1,8 @@
 // orvane-bench-pairs: times two or more commands as whole processes, one run of each per round,
 // the order turning from round to round so that all see the same machine state; reports the
-// median wall time of each, the ratio of the first to each other, and each one's peak resident
-// memory (the children's getrusage).
+// median wall time of each, the ratio of the first to each other (the median of the rounds'
+// ratios: the runs of one round follow one another, so a load that drifts over the rounds cancels
+// out), and each one's peak resident memory (the children's getrusage).
 //
 //   orvane-bench-pairs [--pairs N] [--warmup K] -- COMMAND_A... -- COMMAND_B... [-- COMMAND_C...]
 //
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -61,12 +63,25 @@ bool runOnce(std::vector<char*>& argv, Sample& sample) {
   return true;
 }
 
-double median(std::vector<Sample> samples) {
-  std::sort(samples.begin(), samples.end(),
-            [](const Sample& a, const Sample& b) { return a.milliseconds < b.milliseconds; });
-  const std::size_t n = samples.size();
-  return n % 2 ? samples[n / 2].milliseconds
-               : (samples[n / 2 - 1].milliseconds + samples[n / 2].milliseconds) / 2;
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double medianTime(const std::vector<Sample>& samples) {
+  std::vector<double> times;
+  for (const Sample& s : samples) times.push_back(s.milliseconds);
+  return median(std::move(times));
+}
+
+// The median over the rounds of a's time over b's.
+double medianRatio(const std::vector<Sample>& a, const std::vector<Sample>& b) {
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    if (b[i].milliseconds > 0) ratios.push_back(a[i].milliseconds / b[i].milliseconds);
+  }
+  return ratios.empty() ? 0.0 : median(std::move(ratios));
 }
 
 long peak(const std::vector<Sample>& samples) {
@@ -120,7 +135,7 @@ int main(int argc, char** argv) {
     }
   }
   std::vector<double> medians;
-  for (const auto& s : samples) medians.push_back(median(s));
+  for (const auto& s : samples) medians.push_back(medianTime(s));
   std::string line;
   char field[32];
   const auto add = [&](const char* format, auto value) {
@@ -129,7 +144,7 @@ int main(int argc, char** argv) {
     line += field;
   };
   for (double m : medians) add("%.3f", m);
-  for (std::size_t k = 1; k < n; ++k) add("%.3f", medians[k] > 0 ? medians[0] / medians[k] : 0.0);
+  for (std::size_t k = 1; k < n; ++k) add("%.3f", medianRatio(samples[0], samples[k]));
   for (const auto& s : samples) add("%ld", peak(s));
   std::puts(line.c_str());
   return 0;
