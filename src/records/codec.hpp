@@ -168,10 +168,7 @@ struct JsonCodec<Uuid> {
   static bool decode(JsonValue v, const CodingOptions&, Uuid& out) {
     std::string_view s;
     if (v.get_string().get(s)) return false;
-    auto parsed = Uuid::parse(s);
-    if (!parsed) return false;
-    out = *parsed;
-    return true;
+    return Uuid::parse(s, out);
   }
   static void encode(JsonWriter& w, const Uuid& v, const CodingOptions&) { w.string(v.text()); }
 };

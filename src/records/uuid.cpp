@@ -42,20 +42,26 @@ uint64_t digitValues(uint64_t w, uint64_t& bad) {
   return (w & kEachByte * 0x0F) + ((w >> 6) & kEachByte) * 9;
 }
 
-// Eight digit values to four bytes, the first digit of each pair the high half, in order.
-void putBytes(uint64_t values, uint8_t* out) {
+// Eight digit values to four bytes, the first digit of each pair the high half, the first byte
+// lowest.
+uint64_t pairsOf(uint64_t values) {
   uint64_t pairs = ((values << 4) | (values >> 8)) & 0x00FF00FF00FF00FFull;
   pairs = (pairs | pairs >> 8) & 0x0000FFFF0000FFFFull;
-  pairs |= pairs >> 16;
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(pairs >> (8 * i));
+  return (pairs | pairs >> 16) & 0xFFFFFFFFull;
+}
+
+// Eight bytes, the lowest first.
+void store64(uint8_t* at, uint64_t w) {
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+  std::memcpy(at, &w, 8);
 }
 
 }  // namespace
 
-std::optional<Uuid> Uuid::parse(std::string_view text) {
+bool Uuid::parse(std::string_view text, Uuid& out) {
   if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' ||
       text[23] != '-') {
-    return std::nullopt;
+    return false;
   }
   // The groups of 8-4-4-4-12 digits, as four runs of eight.
   const char* t = text.data();
@@ -63,9 +69,16 @@ std::optional<Uuid> Uuid::parse(std::string_view text) {
   const uint64_t runs[4] = {
       digitValues(load64(t), bad), digitValues(load32(t + 9) | load32(t + 14) << 32, bad),
       digitValues(load32(t + 19) | load32(t + 24) << 32, bad), digitValues(load64(t + 28), bad)};
-  if (bad) return std::nullopt;
+  if (bad) return false;
+  // Stored as two words, straight into `out`.
+  store64(out.bytes.data(), pairsOf(runs[0]) | pairsOf(runs[1]) << 32);
+  store64(out.bytes.data() + 8, pairsOf(runs[2]) | pairsOf(runs[3]) << 32);
+  return true;
+}
+
+std::optional<Uuid> Uuid::parse(std::string_view text) {
   Uuid out;
-  for (int i = 0; i < 4; ++i) putBytes(runs[i], out.bytes.data() + 4 * i);
+  if (!parse(text, out)) return std::nullopt;
   return out;
 }
 
