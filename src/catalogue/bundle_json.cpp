@@ -1,5 +1,7 @@
 #include "catalogue/bundle_json.hpp"
 
+#include "views/localization.hpp"
+
 namespace orvane::catalogue {
 namespace {
 // Entries carry their dates as RFC 3339 text; a field may say otherwise for what lies below it.
@@ -12,8 +14,9 @@ void writeBundle(records::JsonWriter& w, const std::vector<OrvaneWidgetDefinitio
     const bool appIntent = d.configuration == ConfigurationStyle::appIntent;
     w.beginObject();
     w.key("kind").string(d.kind);
-    w.key("displayName").string(d.displayName);
-    w.key("description").string(d.description);
+    // The gallery's texts, as the person's language shows them.
+    w.key("displayName").string(views::activeTranslations().format(d.displayName));
+    w.key("description").string(views::activeTranslations().format(d.description));
     w.key("supportedFamilies").beginArray();
     for (auto f : d.supportedFamilies) w.string(familyName(f));
     w.endArray();

@@ -19,6 +19,7 @@ Node countdownSection(const CustomizableWidgetSection& section, SectionData data
                   .foregroundStyle(colorFromHex(scheme.secondary));
   }
   return vstack(HorizontalAlignment::leading, 2.0, std::move(caption),
+                // TRANSLATORS: the figure a countdown section shows in place of a number.
                 localized("--")
                     .font(Font::textStyle(TextStyle::title3).weighted(FontWeight::bold))
                     .foregroundStyle(colorFromHex(scheme.accent)));

@@ -29,6 +29,7 @@ Node progressRing(SectionData data, const CustomizableWidgetColorScheme& scheme)
   Stroke arc{colorFromHex(scheme.accent), 5, LineCap::round};
   return zstack(Alignment::center, circle().stroke(track),
                 circle().trim(0, p).stroke(arc).rotationEffect(-90),
+                // TRANSLATORS: a whole percentage in a small ring, "42%"; "%%" is the percent sign.
                 localized("%lld%%", {progressPercent(value)})
                     .font(Font::textStyle(TextStyle::caption2).weighted(FontWeight::bold))
                     .foregroundStyle(colorFromHex(scheme.primary)));

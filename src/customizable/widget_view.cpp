@@ -17,6 +17,7 @@ Node emptyState() {
                 systemImage("square.grid.2x2")
                     .font(Font::textStyle(TextStyle::title2))
                     .foregroundStyle(HierarchicalStyle::secondary),
+                // TRANSLATORS: no design is set up; Shapewright is a product name.
                 localized("Create a widget")
                     .font(Font::textStyle(TextStyle::caption))
                     .foregroundStyle(HierarchicalStyle::secondary),

@@ -1,8 +1,8 @@
 #pragma once
 // Where the drawing commands (`render`, `tap`, `gallery`, `serve`) run. Drawing needs cairo and
 // pango, which take longer to load than a timeline request takes to answer, so `orvane-widgets`
-// leaves them out and hands those commands to its companion program `orvane-widgets-draw`,
-// installed beside it, which is the same host with drawing linked in.
+// leaves them out and hands those commands to its companion program `orvane-widgets-draw`, the
+// same host with drawing linked in, installed in the package's own folder of helper programs.
 #include <optional>
 #include <ostream>
 
@@ -23,7 +23,8 @@ struct DrawingCommands {
 // The drawing commands when this program has them linked in; none when it has not.
 const DrawingCommands* linkedDrawing();
 
-// The companion program's file name; it is looked for in this program's own folder.
+// The companion program's file name. It is looked for in its folder relative to this program's
+// own folder (libexec/orvane-widgets seen from bin), which the build tree lays out the same way.
 inline constexpr const char* kDrawingProgram = "orvane-widgets-draw";
 
 // Runs the same command line in the companion program in place of this one. Returns only when it

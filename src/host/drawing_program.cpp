@@ -1,22 +1,26 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "host/drawing.hpp"
+#include "host/program_folder.hpp"
 
 namespace orvane::host {
+namespace {
+// Set by the build from the install layout.
+constexpr const char* kDrawingProgramFolder = ORVANE_DRAWING_FROM_PROGRAM;
+}  // namespace
 
 int runInDrawingProgram(int argc, const char* const* argv, std::ostream& err) {
-  // The companion is looked for beside this program's own file, never on the search path.
-  std::error_code ec;
-  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  const auto folder = programFolder();
   const std::string program =
-      ((ec ? std::filesystem::path() : self.parent_path()) / kDrawingProgram).string();
-  if (!ec) {
+      ((folder ? *folder / kDrawingProgramFolder : std::filesystem::path()) / kDrawingProgram)
+          .string();
+  std::error_code ec(ENOENT, std::generic_category());
+  if (folder) {
     std::vector<std::string> words{program};
     for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
     std::vector<char*> arguments;

@@ -3,6 +3,7 @@
 #include "host/render_files.hpp"
 #include "host/render_gallery_page.hpp"
 #include "render/render.hpp"
+#include "views/localization.hpp"
 
 namespace orvane::host {
 
@@ -19,7 +20,7 @@ void writeGallery(EntryKind kind, const catalogue::HostEnvironment& env,
       const auto layout =
           render::layoutWidget(widget.content(entry, family, env), family, typesetter);
       GalleryTile tile{widget.kind,
-                       widget.displayName,
+                       std::string(views::activeTranslations().format(widget.displayName)),
                        family,
                        widget.kind + "-" + std::string(catalogue::familyName(family)) + ".png",
                        layout.geometry.size,

@@ -1,5 +1,7 @@
 #include "host/render_options.hpp"
 
+#include <CLI/CLI.hpp>
+
 namespace orvane::host {
 namespace {
 

@@ -2,11 +2,15 @@
 // The options of the commands that show widgets instead of describing them (`render`, `tap`,
 // `gallery`). They are read by every build of the host; the commands themselves run where the
 // drawing is linked in (drawing.hpp).
-#include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
 
 #include "host/request.hpp"
+
+// Only the command line's own files need the parser's (large) header.
+namespace CLI {
+class App;
+}  // namespace CLI
 
 namespace orvane::host {
 

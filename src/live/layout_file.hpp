@@ -19,8 +19,9 @@ class LayoutSaveError : public std::runtime_error {
 // The default place: ${XDG_CONFIG_HOME:-$HOME/.config}/orvane-widgets/layout.json.
 std::filesystem::path defaultLayoutFile();
 
-// None when there is no file. Throws LayoutError, naming the file, when it cannot be read or is
-// not a valid layout; the file is never touched.
+// None when there is no file (nor can be one: a file stands where a folder of the path should).
+// Throws LayoutError, naming the file, when it cannot be read or is not a valid layout; the file
+// is never touched.
 std::optional<Layout> loadLayoutFile(const std::filesystem::path& file);
 
 // Writes `layout` to a temporary file beside `file` (the folder is made when missing), flushes

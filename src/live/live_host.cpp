@@ -198,6 +198,7 @@ struct LiveHost::State {
       } catch (const std::exception& e) {
         failure = e.what();
       }
+      if (options.refreshProbe) options.refreshProbe(id);
       onLoop(token, [this, id, generation, result = std::move(result), failure]() mutable {
         refreshed(id, generation, std::move(result), failure);
       });

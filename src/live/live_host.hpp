@@ -40,6 +40,8 @@ struct WidgetState {
   records::Date reloadAt;     // that timeline's policy.after
   std::string entryJson;      // its first entry, exactly as `timeline` prints it
   std::string viewJson;       // the view tree of that entry, exactly as `view` prints it
+  // Never null. Empty only while a widget whose very first drawing failed waits for a refresh
+  // that draws it (the failure is on standard error).
   std::shared_ptr<const std::string> png;  // scale 2
   std::shared_ptr<const std::string> svg;
   render::Size size;                    // the tile, in points
@@ -75,6 +77,9 @@ struct LiveOptions {
   // At most this many inotify watches, as if the user's watch limit were that low (to test the
   // fallback to scanning; `serve` takes it from ORVANE_TEST_MAX_WATCHES).
   std::optional<std::size_t> maxWatches;
+  // Called on the worker after each timeline request has read the store, with the placement's
+  // id: lets a test count requests, or hold one while it changes the store.
+  std::function<void(const std::string& id)> refreshProbe;
 };
 
 class LiveHost {
@@ -86,13 +91,15 @@ class LiveHost {
   LiveHost& operator=(const LiveHost&) = delete;
 
   // Starts the store watch and the first refresh of every placement; `ready` is called once
-  // every placement has its first version.
+  // every placement has its first version. Call it once.
   void start(std::function<void()> ready);
-  // Stops the watch, the timers and the workers; pending callbacks are dropped.
+  // Stops the watch, the timers and the workers (waiting for a drawing under way); pending
+  // callbacks are dropped. Openers already started are left running.
   void stop();
 
+  // The layout in force.
   const Layout& layout() const;
-  // The placements' states, in layout order.
+  // The placements' states, in layout order (before `ready`, only those that have one).
   std::vector<std::shared_ptr<const WidgetState>> widgets() const;
   // None when `id` is not placed.
   std::shared_ptr<const WidgetState> widget(std::string_view id) const;
@@ -105,10 +112,13 @@ class LiveHost {
   // (placements added and removed, a LayoutEvent, a WidgetEvent for each added one) and calls
   // `done` with no error. When the file cannot be written, `done` gets the error's text and the
   // old layout stays in force. Changes are applied one at a time, in the order they were asked.
+  // Throws LayoutError at once, changing nothing, when `layout` breaks a rule (checkLayout).
   void changeLayout(Layout layout, std::function<void(std::optional<std::string> error)> done);
 
   // The preview of a widget of the bundle in one of its families (the snapshot asked with the
-  // preview context), as PNG at scale 2; `done` gets none when `id` names no such pair.
+  // preview context), as PNG at scale 2, drawn once and kept until a change in the store
+  // concerns the widget; `done` gets none when `id` names no such pair (or the preview cannot
+  // be drawn, which is said on standard error).
   void preview(std::string_view id, std::function<void(std::shared_ptr<const std::string>)> done);
 
   // `listener` is called with every event from now on, until unsubscribed.

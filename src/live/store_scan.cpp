@@ -35,7 +35,7 @@ FolderScan scanFolder(const std::vector<WatchedFolder>& folders, std::size_t ind
   while (const dirent* e = ::readdir(dir)) {
     const std::string_view name = e->d_name;
     if (name == "." || name == "..") continue;
-    if (touchedByEntry(folders, index, name).empty()) continue;
+    if (!folders[index].readsEveryEntry && touchedByEntry(folders, index, name).empty()) continue;
     std::optional<FileIdentity>& entry = scan.entries[std::string(name)];
     if (::fstatat(::dirfd(dir), e->d_name, &st, 0) == 0) entry = identityOf(st);
   }

@@ -15,6 +15,7 @@ using timelines::AgentStatusEntry;
 constexpr std::string_view kAgentsLink = "orvane://agents";
 
 Node countText(int64_t count, double size) {
+  // TRANSLATORS: the number of running agents, shown large above "agents running".
   return localized("%lld", {count})
       .font(Font::system(size, FontWeight::heavy, FontDesign::rounded))
       .foregroundStyle(kAgentAccentColor)
@@ -22,7 +23,9 @@ Node countText(int64_t count, double size) {
 }
 
 Node runningLabel(int64_t count) {
-  return localized(count == 1 ? "agent running" : "agents running")
+  // Two keys, one of them chosen by the count, each marked for translation on its own.
+  // TRANSLATORS: below the count: "agent running" for exactly 1, "agents running" otherwise.
+  return (count == 1 ? localized("agent running") : localized("agents running"))
       .font(Font::system(TextStyle::caption, FontDesign::rounded, FontWeight::medium))
       .foregroundStyle(kWhite.opacity(0.6));
 }
@@ -66,6 +69,7 @@ Node wideLayout(const AgentStatusEntry& entry) {
 
 Node idleLayout() {
   return vstack(HorizontalAlignment::leading, 4.0,
+                // TRANSLATORS: the large count of a widget with no running agent.
                 localized("0")
                     .font(Font::system(42, FontWeight::heavy, FontDesign::rounded))
                     .foregroundStyle(kWhite.opacity(0.2)),

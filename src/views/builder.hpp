@@ -57,7 +57,9 @@ Node zstack(Alignment a, Ns&&... children) {
 inline Node spacer(std::optional<double> minLength = std::nullopt) {
   return node(Spacer{minLength});
 }
-inline Node divider() { return node(Divider{}); }
+inline Node divider() {
+  return node(Divider{});
+}
 
 // One child per element; `content(element, position)` gives the element's views, all of which
 // carry `identity(element, position)`.
@@ -77,18 +79,33 @@ Node forEach(const Range& elements, IdentityOf identity, Content content) {
 }
 
 // A value shown unchanged.
-inline Node verbatim(std::string text) { return node(Text{std::move(text), true, {}}); }
+inline Node verbatim(std::string text) {
+  return node(Text{std::move(text), true, {}});
+}
 // A localized key, with its arguments interpolated into the translation (or into the key).
 inline Node localized(std::string key, std::vector<LocalizedArgument> args = {}) {
   std::string shown = interpolate(activeTranslations().format(key), args);
   return node(Text{std::move(shown), false, std::move(key)});
 }
+// A localized key whose wording follows a count: the translation's plural form for `count`, with
+// the count as the first argument and `more` after it.
+inline Node localizedCount(std::string key, int64_t count, std::vector<LocalizedArgument> more) {
+  std::vector<LocalizedArgument> args{count};
+  args.insert(args.end(), std::make_move_iterator(more.begin()),
+              std::make_move_iterator(more.end()));
+  std::string shown = interpolate(activeTranslations().format(key, count), args);
+  return node(Text{std::move(shown), false, std::move(key)});
+}
 
-inline Node systemImage(std::string name) { return node(Image{std::move(name), {}, nullptr}); }
+inline Node systemImage(std::string name) {
+  return node(Image{std::move(name), {}, nullptr});
+}
 inline Node decodedImage(std::string file, std::shared_ptr<const DecodedImage> image) {
   return node(Image{{}, std::move(file), std::move(image)});
 }
-inline Node circle() { return node(Circle{}); }
+inline Node circle() {
+  return node(Circle{});
+}
 inline Node capsule(RoundedCornerStyle style = RoundedCornerStyle::continuous) {
   return node(Capsule{style});
 }

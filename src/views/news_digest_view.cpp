@@ -40,9 +40,12 @@ std::optional<Node> summary(const NewsDigestEntry& entry, int64_t lines) {
       .multilineTextAlignment(TextAlignment::leading);
 }
 
-// "1 source", "2 sources": the count and the plural ending are both interpolated into the key.
+// "1 source", "2 sources": the count and the English plural ending are both interpolated into
+// the key; a translation picks its plural form by the count and may leave the ending out.
 Node sourceCountText(int64_t count) {
-  return localized("%lld source%@", {count, std::string(count == 1 ? "" : "s")});
+  // TRANSLATORS: how many sources a digest draws on. "%@" is the English plural ending ("s" or
+  // nothing); write each plural form in full and leave "%@" out.
+  return localizedCount("%lld source%@", count, {std::string(count == 1 ? "" : "s")});
 }
 
 std::optional<Node> sourceBadge(const NewsDigestEntry& entry) {
@@ -74,6 +77,7 @@ std::vector<Node> keyFindings(const NewsDigestEntry& entry) {
                                            std::min(entry.keyFindings.size(), kShownFindings));
   Node block =
       vstack(HorizontalAlignment::leading, 4.0,
+             // TRANSLATORS: a small heading, shown in capitals.
              localized("Key Findings")
                  .font(Font::system(9, FontWeight::bold, FontDesign::rounded))
                  .foregroundStyle(kWhite.opacity(0.4))

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "live/live_host.hpp"
 #include "records/date.hpp"
 #include "store/app_group.hpp"
 #include "support/run_host.hpp"
@@ -97,5 +98,56 @@ inline void runFor(boost::asio::io_context& loop, std::chrono::milliseconds span
   if (loop.stopped()) loop.restart();
   loop.run_for(span);
 }
+
+}  // namespace orvane::live::fixtures
+
+namespace orvane::live::fixtures {
+
+// A live host on a copy of the sample store, started, with every event it emits kept.
+class LiveRun {
+ public:
+  // `rate` 1e-6: a clock that all but stands still, so every refresh lands on kSampleNow.
+  explicit LiveRun(std::function<void(LiveOptions&)> adjust = {}, double rate = 1e-6) {
+    LiveOptions o;
+    o.appGroup = store.group();
+    o.clock = LiveClock::from(kSampleNow, rate);
+    o.layoutFile = store.layoutFile();
+    o.opener = "/nonexistent/opener";
+    if (adjust) adjust(o);
+    host = std::make_unique<LiveHost>(loop, std::move(o));
+    host->subscribe([this](const Event& e) { events.push_back(e); });
+  }
+  ~LiveRun() {
+    if (host) host->stop();
+  }
+  // Starts the host and runs the loop until every placement has its first version.
+  void start() {
+    bool ready = false;
+    host->start([&] { ready = true; });
+    ASSERT_TRUE(runUntil(loop, [&] { return ready; }));
+  }
+  bool until(const std::function<bool()>& done) { return runUntil(loop, done); }
+  std::shared_ptr<const WidgetState> widget(std::string_view id) const { return host->widget(id); }
+  std::uint64_t version(std::string_view id) const {
+    const auto w = host->widget(id);
+    return w ? w->version : 0;
+  }
+  // Changes the layout and runs the loop until the change is done; the error, if any.
+  std::optional<std::string> change(Layout layout) {
+    bool done = false;
+    std::optional<std::string> error;
+    host->changeLayout(std::move(layout), [&](std::optional<std::string> e) {
+      done = true;
+      error = std::move(e);
+    });
+    EXPECT_TRUE(runUntil(loop, [&] { return done; }));
+    return error;
+  }
+
+  SampleStore store;
+  boost::asio::io_context loop;
+  std::unique_ptr<LiveHost> host;
+  std::vector<Event> events;
+};
 
 }  // namespace orvane::live::fixtures

@@ -51,6 +51,13 @@ inline const Node* textShowing(const Node& root, std::string_view shown) {
   const auto found = textsShowing(root, shown);
   return found.size() == 1 ? found.front() : nullptr;
 }
+// The first localized Text looked up under this key, or null when there is none.
+inline const Node* textWithKey(const Node& root, std::string_view key) {
+  const auto found = findAll(root, [&](const Node& n) {
+    return is<Text>(n) && !as<Text>(n).verbatim && as<Text>(n).key == key;
+  });
+  return found.empty() ? nullptr : found.front();
+}
 inline const Node* symbol(const Node& root, std::string_view name) {
   const auto found = findAll(root, [&](const Node& n) {
     return is<Image>(n) && as<Image>(n).isSymbol() && as<Image>(n).systemName == name;

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# An installed copy moved away from the prefix it was installed for still finds its drawing
+# program and its catalogues from its own folder, never through PATH: `cmake --install` into a
+# staging folder, the tree moved, then `list`, `view` in German and `render` run from there.
+# Usage: installed_copy_test.sh BUILD_DIR
+set -euo pipefail
+build=$1
+work=$(mktemp -d "${TMPDIR:-/tmp}/orvane-installed-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+DESTDIR="$work/stage" cmake --install "$build" --prefix /opt/orvane-widgets >/dev/null
+mv "$work/stage/opt/orvane-widgets" "$work/moved"
+root=$work/moved
+fail() { echo "installed_copy_test: $*" >&2; exit 1; }
+
+[[ -x $root/bin/orvane-widgets ]] || fail "bin/orvane-widgets is missing"
+[[ -x $root/libexec/orvane-widgets/orvane-widgets-draw ]] || fail "the drawing program is missing"
+[[ ! -e $root/bin/orvane-widgets-draw ]] || fail "the drawing program is installed in bin/"
+while read -r language; do
+  [[ -n $language && $language != \#* ]] || continue
+  [[ -f $root/share/locale/$language/LC_MESSAGES/orvane-widgets.mo ]] ||
+    fail "the $language catalogue is missing"
+done <"$(dirname "$0")/../../po/LINGUAS"
+
+# A clean environment: no build folder on PATH, and no language unless given.
+run() { env -i HOME="$work" PATH=/usr/bin:/bin "$@"; }
+store=(--store "$work/store" --now 2026-03-01T09:00:00Z)
+mkdir -p "$work/store/group.app.orvane"
+
+run "$root/bin/orvane-widgets" "${store[@]}" list | grep -q '"displayName":"Agent Status"' ||
+  fail "list does not run"
+view=(view FeedHighlightsWidget --family systemMedium)
+english=$(run "$root/bin/orvane-widgets" "${store[@]}" "${view[@]}")
+german=$(run LANGUAGE=de "$root/bin/orvane-widgets" "${store[@]}" "${view[@]}")
+from_build=$(run LANGUAGE=de "$build/src/host/orvane-widgets" "${store[@]}" "${view[@]}")
+[[ $german != "$english" ]] || fail "LANGUAGE=de shows the untranslated texts"
+[[ $german == "$from_build" ]] || fail "the installed copy and the build tree differ in German"
+grep -q '"key":"No recent updates"' <<<"$german" || fail "the German view lost its keys"
+
+run LANGUAGE=de "$root/bin/orvane-widgets" "${store[@]}" render NewsDigestWidget \
+  --family systemMedium -o "$work/digest.png"
+[[ $(head -c 4 "$work/digest.png" | od -An -c | tr -d ' ') == '211PNG' ]] ||
+  fail "render wrote no PNG"
+echo "installed copy at $root: list, view and render run"
