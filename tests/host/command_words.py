@@ -8,6 +8,7 @@ import json
 import os
 import re
 import subprocess
+import sys
 from dataclasses import dataclass, field
 
 # An option line of the help: two spaces, the names (`-o,--output`), then the value's name
@@ -100,3 +101,10 @@ class CommandLine:
 
     def global_options(self):
         return [o for o in self.options if o.is_global]
+
+
+def report(test, problems):
+    """Prints each problem on standard error under the test's name; the exit status for them."""
+    for problem in problems:
+        print(f"{test}: {problem}", file=sys.stderr)
+    return 1 if problems else 0

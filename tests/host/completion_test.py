@@ -17,7 +17,7 @@ import sys
 import tempfile
 from pathlib import Path
 
-from command_words import CommandLine
+from command_words import CommandLine, report
 
 HERE = Path(__file__).resolve().parent
 BASH_COMPLETION = "/usr/share/bash-completion/bash_completion"
@@ -171,9 +171,7 @@ def main(program, folder):
                 verdict = case.judge(candidates)
                 if verdict:
                     problems.append(f"{shell}: '{' '.join(case.words)}' ({case.why}): {verdict}")
-    for problem in problems:
-        print(f"completion_test: {problem}", file=sys.stderr)
-    return 1 if problems else 0
+    return report("completion_test", problems)
 
 
 if __name__ == "__main__":

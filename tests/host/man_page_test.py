@@ -9,7 +9,7 @@ Usage: man_page_test.py PROGRAM PAGE (PAGE: the built page, in roff)"""
 import re
 import sys
 
-from command_words import CommandLine
+from command_words import CommandLine, report
 
 OPTION_NAME = re.compile(r"(?<![\w-])(--?[A-Za-z][\w-]*)")
 VARIABLE = re.compile(r"\$\{?([A-Z][A-Z0-9_]*)")
@@ -116,9 +116,7 @@ def main(program, page_file):
     for variable in sorted(named - environment):
         problems.append(f"ENVIRONMENT: no item for ${variable}, which the help names")
 
-    for problem in problems:
-        print(f"man_page_test: {problem}", file=sys.stderr)
-    return 1 if problems else 0
+    return report("man_page_test", problems)
 
 
 if __name__ == "__main__":
