@@ -377,24 +377,33 @@ struct JsonCodec<Date> {
 
 namespace detail {
 
-// Text of at most 16 bytes as two words, the bytes past its end zero.
-struct ShortText {
+// A case text of at most 16 bytes as two words, the bytes past its end zero, and the masks of
+// the bytes it has.
+struct CaseText {
   uint64_t low = 0, high = 0;
+  uint64_t lowMask = 0, highMask = 0;
   std::size_t size = 0;
-  friend constexpr bool operator==(const ShortText&, const ShortText&) = default;
 };
 
-constexpr ShortText shortText(std::string_view text) {
-  ShortText t{0, 0, text.size()};
+constexpr CaseText caseText(std::string_view text) {
+  CaseText t{};
+  t.size = text.size();
   for (std::size_t i = 0; i < text.size(); ++i) {
-    (i < 8 ? t.low : t.high) |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * (i % 8));
+    const unsigned shift = 8 * (i % 8);
+    (i < 8 ? t.low : t.high) |= uint64_t{static_cast<unsigned char>(text[i])} << shift;
+    (i < 8 ? t.lowMask : t.highMask) |= uint64_t{0xFF} << shift;
   }
   return t;
 }
 
-// The same for a string of a parsed document, read as 16 bytes whatever its length: simdjson's
-// string buffer holds SIMDJSON_PADDING bytes after its last string.
-inline ShortText shortTextOfDocument(std::string_view text) {
+// The first 16 bytes at a string of a parsed document, whatever its length, as two words (the
+// first byte lowest): simdjson's string buffer holds SIMDJSON_PADDING bytes after its last
+// string.
+struct DocumentWords {
+  uint64_t low, high;
+};
+
+inline DocumentWords documentWords(std::string_view text) {
   static_assert(simdjson::SIMDJSON_PADDING >= 16);
   uint64_t words[2];
   std::memcpy(words, text.data(), 16);
@@ -402,13 +411,13 @@ inline ShortText shortTextOfDocument(std::string_view text) {
     words[0] = __builtin_bswap64(words[0]);
     words[1] = __builtin_bswap64(words[1]);
   }
-  // Masks without a jump on the length (at most 16 here).
-  const std::size_t n = text.size();
-  const uint64_t lowMask = n >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1;
-  const uint64_t highMask = n >= 16  ? ~uint64_t{0}
-                            : n <= 8 ? 0
-                                     : (uint64_t{1} << (8 * (n - 8))) - 1;
-  return ShortText{words[0] & lowMask, words[1] & highMask, n};
+  return {words[0], words[1]};
+}
+
+// Zero exactly when the string of `size` bytes whose words these are is the case's text: the
+// case's masks stand in for the string's, which they are when the sizes agree.
+constexpr uint64_t caseDifference(DocumentWords w, std::size_t size, const CaseText& c) {
+  return ((w.low ^ c.low) & c.lowMask) | ((w.high ^ c.high) & c.highMask) | (size ^ c.size);
 }
 
 }  // namespace detail
@@ -423,10 +432,20 @@ struct JsonCodec<E> {
     return true;
   }();
   static constexpr auto kCases = [] {
-    std::array<detail::ShortText, std::size(kTexts)> cases{};
-    for (std::size_t i = 0; i < cases.size(); ++i) cases[i] = detail::shortText(kTexts[i].second);
+    std::array<detail::CaseText, std::size(kTexts)> cases{};
+    for (std::size_t i = 0; i < cases.size(); ++i) cases[i] = detail::caseText(kTexts[i].second);
     return cases;
   }();
+  static_assert(
+      [] {
+        for (std::size_t i = 0; i < std::size(kTexts); ++i) {
+          for (std::size_t j = i + 1; j < std::size(kTexts); ++j) {
+            if (kTexts[i].second == kTexts[j].second) return false;
+          }
+        }
+        return true;
+      }(),
+      "two cases of an enumeration share a text");
 
   template <class Why>
   static bool decode(JsonValue v, const CodingOptions&, E& out, Why& why) {
@@ -447,14 +466,17 @@ struct JsonCodec<E> {
   // The case whose text `s` (a string of a parsed document) is, exactly.
   static bool match(std::string_view s, E& out) {
     if constexpr (kShortTexts) {
-      // Every case is compared and the match taken without a jump per case: a record's texts
-      // come in no order that branch prediction could learn.
-      if (s.size() > 16) return false;
-      const detail::ShortText text = detail::shortTextOfDocument(s);
-      std::size_t found = kCases.size();
-      for (std::size_t i = 0; i < kCases.size(); ++i) found = text == kCases[i] ? i : found;
-      if (found == kCases.size()) return false;
-      out = kTexts[found].first;
+      // Every case is compared and the match taken without a jump per case, nor one on the
+      // string's length: a record's texts come in no order that branch prediction could learn.
+      // The cases' texts differ, so at most one matches.
+      const detail::DocumentWords words = detail::documentWords(s);
+      std::size_t found = 0;  // the matching case's index + 1; 0 for none
+      for (std::size_t i = 0; i < kCases.size(); ++i) {
+        const bool same = detail::caseDifference(words, s.size(), kCases[i]) == 0;
+        found |= (i + 1) & (std::size_t{0} - std::size_t{same});
+      }
+      if (found == 0) return false;
+      out = kTexts[found - 1].first;
       return true;
     } else {
       auto parsed = enumFromText<E>(s);
