@@ -49,9 +49,9 @@ records::Date requestMoment(records::Date clockTime) {
 }
 
 RefreshedWidget refreshWidget(const Placement& placement, records::Date at,
-                              const store::AppGroup& group, const ChangeSet&) {
+                              const store::AppGroup& group, store::HeldStore* held) {
   const auto& widget = definitionOf(placement);
-  const catalogue::HostEnvironment env{group, catalogue::Clock::fixed(at)};
+  const catalogue::HostEnvironment env{group, catalogue::Clock::fixed(at), held};
   const catalogue::TimelineContext context{placement.family, false};
   auto timeline = widget.timeline(context, env);
   const catalogue::AnyEntry& entry = timeline.entries.front();
@@ -71,10 +71,10 @@ RefreshedWidget refreshWidget(const Placement& placement, records::Date at,
   return out;
 }
 
-views::Node previewTree(const Placement& placement, records::Date at,
-                        const store::AppGroup& group) {
+views::Node previewTree(const Placement& placement, records::Date at, const store::AppGroup& group,
+                        store::HeldStore* held) {
   const auto& widget = definitionOf(placement);
-  const catalogue::HostEnvironment env{group, catalogue::Clock::fixed(at)};
+  const catalogue::HostEnvironment env{group, catalogue::Clock::fixed(at), held};
   const catalogue::TimelineContext context{placement.family, true};
   return widget.content(widget.snapshot(context, env), placement.family, env);
 }

@@ -1,0 +1,364 @@
+#pragma once
+// A record directory as a long-running host keeps it between requests: its json entries by name
+// and stamp, in listing order, each with what a reader made of its bytes (its payload).
+//
+// Changes are applied by the names they touched. A file written in place is read again where it
+// stands. A file made, renamed or replaced is read too, but where the file system lists it is
+// not known without listing the directory again, so it waits among the unplaced files until a
+// reader needs to know (placeThrough lists only the start of the directory), or until so many
+// wait that the directory is listed again. A file removed is dropped. No other file is read: a
+// listing again takes the payloads of the files it finds unchanged (same name, same inode).
+//
+// Only json entries that can be regular files are kept; what a reader makes of a file that
+// cannot be read or decoded is its own business (an empty payload, say), and such a file is kept
+// like any other, so that its place is known should it become readable. A symbolic link is read
+// again at every update: what it points at may change without a word from the directory.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "store/file_stamp.hpp"
+#include "store/files.hpp"
+
+namespace orvane::store {
+
+// The names a change touched in one directory, and whether the directory itself changed.
+struct DirectoryChanges {
+  std::set<std::string> names;     // entries written, made, removed or renamed
+  std::set<std::string> relinked;  // of those, the ones made, removed or renamed
+  bool itself = false;             // the directory appeared, went or was replaced: read it anew
+
+  void merge(const DirectoryChanges& other);
+  bool empty() const { return !itself && names.empty(); }
+};
+
+namespace held {
+
+// One json entry found by listing a directory.
+struct Listed {
+  std::string_view name;
+  std::uint64_t inode = 0;
+  bool link = false;
+};
+
+// An open directory, listed from its start; closed at the end.
+class DirectoryReader {
+ public:
+  explicit DirectoryReader(const std::filesystem::path& directory);
+  ~DirectoryReader();
+  DirectoryReader(const DirectoryReader&) = delete;
+  DirectoryReader& operator=(const DirectoryReader&) = delete;
+
+  bool open() const { return dir_ != nullptr; }
+  int fd() const;
+  // The next json entry that can be a regular file; false at the end.
+  bool next(Listed& entry);
+
+ private:
+  void* dir_ = nullptr;  // DIR*
+};
+
+// Reads `name` in `directory` whole into `bytes`, with the stamp of what was opened; false when it
+// cannot be read (as the store's reads decide), with the stamp when it could be looked at.
+bool readFile(int directory, const std::string& name, std::string& bytes, FileStamp& stamp);
+
+// What a named entry is: a symbolic link (kept whatever it points at, since that may change
+// unseen), or something that may be read as a regular file, with its stamp. False when it is
+// missing or can never be a regular file (a directory, say).
+struct Looked {
+  FileStamp stamp;
+  bool link = false;
+};
+bool lookAt(int directory, const std::string& name, Looked& out);
+
+}  // namespace held
+
+template <class Payload>
+class HeldListing {
+ public:
+  struct File {
+    FileStamp stamp;
+    std::uint32_t nameAt = 0;
+    std::uint8_t nameLength = 0;
+    bool link = false;
+    Payload payload{};
+  };
+  // Where a file is: among the placed ones (in listing order) or the unplaced ones.
+  struct Where {
+    bool unplaced = false;
+    std::size_t index = 0;
+    friend bool operator==(const Where&, const Where&) = default;
+  };
+
+  explicit HeldListing(std::filesystem::path directory) : directory_(std::move(directory)) {}
+
+  const std::filesystem::path& directory() const { return directory_; }
+  // The files in listing order, and the ones whose place is not known yet (in no order).
+  const std::vector<File>& placed() const { return placed_; }
+  const std::vector<File>& unplaced() const { return unplaced_; }
+  const File& at(Where w) const { return w.unplaced ? unplaced_[w.index] : placed_[w.index]; }
+  std::string_view name(const File& f) const { return {names_.data() + f.nameAt, f.nameLength}; }
+
+  // Brings the listing up to date with `changes` (the first update reads the whole directory).
+  // `read(const std::string* bytes)` makes a payload of a file's bytes, or of nullptr for a file
+  // that cannot be read.
+  template <class Read>
+  void update(const DirectoryChanges& changes, Read&& read) {
+    if (!listed_ || changes.itself) {
+      relist(read, /*keep=*/false);
+      return;
+    }
+    held::DirectoryReader dir(directory_);
+    if (!dir.open()) {
+      relist(read, false);
+      return;
+    }
+    std::vector<bool> dropPlaced(placed_.size(), false), dropUnplaced(unplaced_.size(), false);
+    std::vector<File> made;
+    const auto lookup = finder(changes.names.size());
+    std::string bytes;
+    for (const std::string& name : changes.names) {
+      if (name.size() > 255) continue;
+      const auto where = lookup(name);
+      held::Looked looked;
+      const bool exists = hasJSONExtension(name) && held::lookAt(dir.fd(), name, looked);
+      const bool relinked = changes.relinked.contains(name);
+      if (where) {
+        File& file = placedOrUnplaced(*where);
+        if (exists && !relinked && file.link == looked.link &&
+            file.stamp.inode == looked.stamp.inode) {
+          if (file.stamp != looked.stamp || file.link) {
+            file.stamp = looked.stamp;
+            refresh(dir.fd(), file, read, bytes);
+          }
+          continue;
+        }
+        (where->unplaced ? dropUnplaced : dropPlaced)[where->index] = true;
+      }
+      if (exists) {
+        made.push_back(File{});
+        made.back().link = looked.link;
+        made.back().stamp = looked.stamp;
+        name_(made.back(), name);
+        refresh(dir.fd(), made.back(), read, bytes);
+      }
+    }
+    // Links are read again whatever was said.
+    for (std::size_t i = 0; i < placed_.size(); ++i) {
+      if (placed_[i].link && !dropPlaced[i]) refresh(dir.fd(), placed_[i], read, bytes);
+    }
+    for (std::size_t i = 0; i < unplaced_.size(); ++i) {
+      if (unplaced_[i].link && !dropUnplaced[i]) refresh(dir.fd(), unplaced_[i], read, bytes);
+    }
+    drop(placed_, dropPlaced, true);
+    drop(unplaced_, dropUnplaced, true);
+    for (File& f : made) unplaced_.push_back(std::move(f));
+    if (unplaced_.size() > kMostUnplaced + placed_.size() / 64) {
+      relist(read, true);
+    } else if (garbage_ > names_.size() / 2 + 4096) {
+      compactNames();
+    }
+  }
+
+  // Lists the directory from its start until the placed file `through` has been seen, and places
+  // every unplaced file met on the way; those not met lie after it. Should the listing not be what
+  // is held (a change not yet told), the whole directory is listed again instead.
+  template <class Read>
+  void placeThrough(std::size_t through, Read&& read) {
+    held::DirectoryReader dir(directory_);
+    std::unordered_map<std::string_view, std::size_t> waiting;  // unplaced, by name
+    waiting.reserve(unplaced_.size());
+    for (std::size_t u = 0; u < unplaced_.size(); ++u) waiting.emplace(name(unplaced_[u]), u);
+    std::vector<std::pair<std::size_t, std::size_t>> inserts;  // (before placed index, unplaced)
+    std::vector<bool> met(unplaced_.size(), false);
+    std::size_t next = 0;
+    bool seen = false;
+    held::Listed entry;
+    while (dir.open() && !seen && dir.next(entry)) {
+      if (next < placed_.size() && isEntry(placed_[next], entry)) {
+        seen = next == through;
+        ++next;
+        continue;
+      }
+      const auto found = waiting.find(entry.name);
+      if (found == waiting.end() || !isEntry(unplaced_[found->second], entry)) break;
+      met[found->second] = true;
+      inserts.emplace_back(next, found->second);
+      waiting.erase(found);
+    }
+    if (!seen) {  // the listing is not what is held
+      relist(read, true);
+      return;
+    }
+    std::vector<File> merged;
+    merged.reserve(placed_.size() + inserts.size());
+    std::size_t at = 0;
+    for (const auto& [before, u] : inserts) {
+      while (at < before) merged.push_back(std::move(placed_[at++]));
+      merged.push_back(std::move(unplaced_[u]));
+    }
+    while (at < placed_.size()) merged.push_back(std::move(placed_[at++]));
+    placed_ = std::move(merged);
+    drop(unplaced_, met, false);
+  }
+
+  // Lists the whole directory again, every file in its place; files found with the same name and
+  // inode keep their payloads, the rest are read.
+  template <class Read>
+  void relist(Read&& read, bool keep = true) {
+    std::unordered_map<std::string_view, Where> old;
+    if (keep) {
+      old.reserve(placed_.size() + unplaced_.size());
+      for (std::size_t i = 0; i < placed_.size(); ++i)
+        old.emplace(name(placed_[i]), Where{false, i});
+      for (std::size_t i = 0; i < unplaced_.size(); ++i)
+        old.emplace(name(unplaced_[i]), Where{true, i});
+    }
+    std::vector<File> files;
+    files.reserve(placed_.size() + unplaced_.size());
+    std::string names;
+    names.reserve(names_.size() - garbage_);
+    std::string bytes;
+    held::DirectoryReader dir(directory_);
+    held::Listed entry;
+    while (dir.open() && dir.next(entry)) {
+      const auto found = old.find(entry.name);
+      File file;
+      if (found != old.end() && isEntry(at(found->second), entry) && !entry.link) {
+        file = std::move(placedOrUnplaced(found->second));
+        old.erase(found);
+      } else {
+        file.link = entry.link;
+        file.stamp.inode = entry.inode;
+        file.payload = Payload{};
+        refresh(dir.fd(), file, read, bytes, std::string(entry.name));
+      }
+      file.nameAt = static_cast<std::uint32_t>(names.size());
+      file.nameLength = static_cast<std::uint8_t>(entry.name.size());
+      names.append(entry.name);
+      files.push_back(std::move(file));
+    }
+    placed_ = std::move(files);
+    unplaced_.clear();
+    names_ = std::move(names);
+    garbage_ = 0;
+    listed_ = true;
+  }
+
+  // The file's bytes as they are now, and its stamp; false when it cannot be read.
+  bool readNow(const File& file, std::string& bytes, FileStamp& stamp) const {
+    held::DirectoryReader dir(directory_);
+    return dir.open() && held::readFile(dir.fd(), std::string(name(file)), bytes, stamp);
+  }
+  // What a later read of the file found.
+  void replace(Where w, FileStamp stamp, Payload payload) {
+    File& file = placedOrUnplaced(w);
+    file.stamp = stamp;
+    file.payload = std::move(payload);
+  }
+
+ private:
+  // Unplaced files beyond which the directory is listed again (plus one for every 64 placed).
+  static constexpr std::size_t kMostUnplaced = 64;
+
+  // Whether a listed entry is the held file: the same name and, for a file that is no link,
+  // the same inode.
+  bool isEntry(const File& file, const held::Listed& entry) const {
+    return name(file) == entry.name && file.link == entry.link &&
+           (entry.link || file.stamp.inode == entry.inode);
+  }
+
+  File& placedOrUnplaced(Where w) { return w.unplaced ? unplaced_[w.index] : placed_[w.index]; }
+
+  void name_(File& file, std::string_view name) {
+    file.nameAt = static_cast<std::uint32_t>(names_.size());
+    file.nameLength = static_cast<std::uint8_t>(name.size());
+    names_.append(name);
+  }
+
+  // Reads the file again (by its own name unless told) and makes its payload.
+  template <class Read>
+  void refresh(int fd, File& file, Read& read, std::string& bytes, std::string fileName = {}) {
+    if (fileName.empty()) fileName = std::string(name(file));
+    FileStamp stamp = file.stamp;
+    const bool ok = held::readFile(fd, fileName, bytes, stamp);
+    file.stamp = stamp;
+    file.payload = read(ok ? &bytes : nullptr);
+  }
+
+  // Finds a held file by name: one pass over the names for a few, an index for many.
+  class Finder {
+   public:
+    Finder(const HeldListing& listing, std::size_t count) : listing_(listing) {
+      indexed_ = count > 4;
+      if (!indexed_) return;
+      for (std::size_t i = 0; i < listing.placed_.size(); ++i)
+        index_.emplace(listing.name(listing.placed_[i]), Where{false, i});
+      for (std::size_t i = 0; i < listing.unplaced_.size(); ++i)
+        index_.emplace(listing.name(listing.unplaced_[i]), Where{true, i});
+    }
+    std::optional<Where> operator()(std::string_view n) const {
+      if (indexed_) {
+        const auto found = index_.find(n);
+        return found == index_.end() ? std::nullopt : std::optional<Where>(found->second);
+      }
+      for (std::size_t i = 0; i < listing_.unplaced_.size(); ++i)
+        if (listing_.name(listing_.unplaced_[i]) == n) return Where{true, i};
+      for (std::size_t i = 0; i < listing_.placed_.size(); ++i) {
+        const File& f = listing_.placed_[i];
+        if (f.nameLength == n.size() && listing_.name(f) == n) return Where{false, i};
+      }
+      return std::nullopt;
+    }
+
+   private:
+    const HeldListing& listing_;
+    bool indexed_ = false;
+    std::unordered_map<std::string_view, Where> index_;
+  };
+  Finder finder(std::size_t count) const { return Finder(*this, count); }
+
+  // Removes the files marked gone; `forgotten`: their names are no longer used.
+  void drop(std::vector<File>& files, const std::vector<bool>& gone, bool forgotten) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      if (gone[i]) {
+        if (forgotten) garbage_ += files[i].nameLength;
+        continue;
+      }
+      if (kept != i) files[kept] = std::move(files[i]);
+      ++kept;
+    }
+    files.resize(kept);
+  }
+
+  void compactNames() {
+    std::string names;
+    names.reserve(names_.size() - garbage_);
+    for (auto* files : {&placed_, &unplaced_}) {
+      for (File& f : *files) {
+        const std::string_view n = name(f);
+        f.nameAt = static_cast<std::uint32_t>(names.size());
+        names.append(n);
+      }
+    }
+    names_ = std::move(names);
+    garbage_ = 0;
+  }
+
+  std::filesystem::path directory_;
+  bool listed_ = false;
+  std::vector<File> placed_;
+  std::vector<File> unplaced_;
+  std::string names_;        // every file's name, one after another
+  std::size_t garbage_ = 0;  // bytes of names_ that no file uses any more
+};
+
+}  // namespace orvane::store
