@@ -1,6 +1,9 @@
 #include "store/file_stamp.hpp"
 
 #include <fcntl.h>
+#include <time.h>
+
+#include <algorithm>
 
 namespace orvane::store {
 namespace {
@@ -28,6 +31,16 @@ FileStamp stampOf(const struct stat& st) {
     h = mixed(h, v);
   }
   return {static_cast<std::uint64_t>(st.st_ino), h};
+}
+
+bool isRecent(const struct stat& st) {
+  timespec now;
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const auto ns = [](const timespec& t) {
+    return static_cast<long double>(t.tv_sec) * 1e9L + static_cast<long double>(t.tv_nsec);
+  };
+  const long double latest = std::max(ns(st.st_mtim), ns(st.st_ctim));
+  return ns(now) - latest < 1e9L;
 }
 
 std::optional<FileStamp> stampAt(int directory, const char* name) {

@@ -51,11 +51,15 @@ bool DirectoryReader::next(Listed& entry) {
   return false;
 }
 
-bool readFile(int directory, const std::string& name, std::string& bytes, FileStamp& stamp) {
+bool readFile(int directory, const std::string& name, std::string& bytes, FileStamp& stamp,
+              bool& recent) {
   const int fd = ::openat(directory, name.c_str(), kOpenFlags);
   if (fd < 0) return false;
   struct stat st;
-  if (::fstat(fd, &st) == 0) stamp = stampOf(st);
+  if (::fstat(fd, &st) == 0) {
+    stamp = stampOf(st);
+    recent = isRecent(st);
+  }
   const bool ok = readOpenFile(fd, bytes);
   ::close(fd);
   return ok;

@@ -12,7 +12,9 @@
 // Only json entries that can be regular files are kept; what a reader makes of a file that
 // cannot be read or decoded is its own business (an empty payload, say), and such a file is kept
 // like any other, so that its place is known should it become readable. A symbolic link is read
-// again at every update: what it points at may change without a word from the directory.
+// again at every update: what it points at may change without a word from the directory. A file
+// read within a second of its last change is read again at the next change told, whatever its
+// stamp: a second write within the file system's clock tick may leave the same stamp.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -65,9 +67,11 @@ class DirectoryReader {
   void* dir_ = nullptr;  // DIR*
 };
 
-// Reads `name` in `directory` whole into `bytes`, with the stamp of what was opened; false when it
-// cannot be read (as the store's reads decide), with the stamp when it could be looked at.
-bool readFile(int directory, const std::string& name, std::string& bytes, FileStamp& stamp);
+// Reads `name` in `directory` whole into `bytes`, with the stamp of what was opened and whether it
+// changed too lately for its stamp to be trusted (isRecent); false when it cannot be read (as the
+// store's reads decide), with the stamp when it could be looked at.
+bool readFile(int directory, const std::string& name, std::string& bytes, FileStamp& stamp,
+              bool& recent);
 
 // What a named entry is: a symbolic link (kept whatever it points at, since that may change
 // unseen), or something that may be read as a regular file, with its stamp. False when it is
@@ -86,8 +90,11 @@ class HeldListing {
   struct File {
     FileStamp stamp;
     std::uint32_t nameAt = 0;
+    std::uint16_t reads = 0;  // moves on at every read, so that what was made of one read is told
+                              // from what was made of the next even under the same stamp
     std::uint8_t nameLength = 0;
-    bool link = false;
+    bool link : 1 = false;
+    bool recent : 1 = false;  // read too soon after its last change to trust its stamp
     Payload payload{};
   };
   // Where a file is: among the placed ones (in listing order) or the unplaced ones.
@@ -134,7 +141,7 @@ class HeldListing {
         File& file = placedOrUnplaced(*where);
         if (exists && !relinked && file.link == looked.link &&
             file.stamp.inode == looked.stamp.inode) {
-          if (file.stamp != looked.stamp || file.link) {
+          if (file.stamp != looked.stamp || file.link || file.recent) {
             file.stamp = looked.stamp;
             refresh(dir.fd(), file, read, bytes);
           }
@@ -213,14 +220,26 @@ class HeldListing {
   // inode keep their payloads, the rest are read.
   template <class Read>
   void relist(Read&& read, bool keep = true) {
-    std::unordered_map<std::string_view, Where> old;
-    if (keep) {
-      old.reserve(placed_.size() + unplaced_.size());
-      for (std::size_t i = 0; i < placed_.size(); ++i)
-        old.emplace(name(placed_[i]), Where{false, i});
-      for (std::size_t i = 0; i < unplaced_.size(); ++i)
-        old.emplace(name(unplaced_[i]), Where{true, i});
-    }
+    // Most files list where they did: each is first looked for where the last one was found.
+    std::vector<bool> taken(keep ? placed_.size() : 0, false);
+    std::size_t next = 0;
+    std::unordered_map<std::string_view, Where> elsewhere;  // made at the first file found apart
+    const auto lookUp = [&](const held::Listed& entry) -> std::optional<Where> {
+      if (!keep) return std::nullopt;
+      while (next < placed_.size() && taken[next]) ++next;
+      if (next < placed_.size() && isEntry(placed_[next], entry)) return Where{false, next};
+      if (elsewhere.empty()) {
+        elsewhere.reserve(placed_.size() + unplaced_.size());
+        for (std::size_t i = 0; i < placed_.size(); ++i)
+          elsewhere.emplace(name(placed_[i]), Where{false, i});
+        for (std::size_t i = 0; i < unplaced_.size(); ++i)
+          elsewhere.emplace(name(unplaced_[i]), Where{true, i});
+      }
+      const auto found = elsewhere.find(entry.name);
+      if (found == elsewhere.end() || !isEntry(at(found->second), entry)) return std::nullopt;
+      if (!found->second.unplaced && taken[found->second.index]) return std::nullopt;
+      return found->second;
+    };
     std::vector<File> files;
     files.reserve(placed_.size() + unplaced_.size());
     std::string names;
@@ -229,15 +248,17 @@ class HeldListing {
     held::DirectoryReader dir(directory_);
     held::Listed entry;
     while (dir.open() && dir.next(entry)) {
-      const auto found = old.find(entry.name);
       File file;
-      if (found != old.end() && isEntry(at(found->second), entry) && !entry.link) {
-        file = std::move(placedOrUnplaced(found->second));
-        old.erase(found);
+      const auto found = entry.link ? std::nullopt : lookUp(entry);
+      if (found) {
+        file = std::move(placedOrUnplaced(*found));
+        if (!found->unplaced) {
+          taken[found->index] = true;
+          if (found->index == next) ++next;
+        }
       } else {
         file.link = entry.link;
         file.stamp.inode = entry.inode;
-        file.payload = Payload{};
         refresh(dir.fd(), file, read, bytes, std::string(entry.name));
       }
       file.nameAt = static_cast<std::uint32_t>(names.size());
@@ -252,15 +273,18 @@ class HeldListing {
     listed_ = true;
   }
 
-  // The file's bytes as they are now, and its stamp; false when it cannot be read.
-  bool readNow(const File& file, std::string& bytes, FileStamp& stamp) const {
+  // The file's bytes as they are now, its stamp and whether it changed lately; false when it
+  // cannot be read.
+  bool readNow(const File& file, std::string& bytes, FileStamp& stamp, bool& recent) const {
     held::DirectoryReader dir(directory_);
-    return dir.open() && held::readFile(dir.fd(), std::string(name(file)), bytes, stamp);
+    return dir.open() && held::readFile(dir.fd(), std::string(name(file)), bytes, stamp, recent);
   }
   // What a later read of the file found.
-  void replace(Where w, FileStamp stamp, Payload payload) {
+  void replace(Where w, FileStamp stamp, bool recent, Payload payload) {
     File& file = placedOrUnplaced(w);
     file.stamp = stamp;
+    file.recent = recent;
+    ++file.reads;
     file.payload = std::move(payload);
   }
 
@@ -288,8 +312,11 @@ class HeldListing {
   void refresh(int fd, File& file, Read& read, std::string& bytes, std::string fileName = {}) {
     if (fileName.empty()) fileName = std::string(name(file));
     FileStamp stamp = file.stamp;
-    const bool ok = held::readFile(fd, fileName, bytes, stamp);
+    bool recent = true;
+    const bool ok = held::readFile(fd, fileName, bytes, stamp, recent);
     file.stamp = stamp;
+    file.recent = recent;
+    ++file.reads;
     file.payload = read(ok ? &bytes : nullptr);
   }
 

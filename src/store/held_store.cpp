@@ -41,9 +41,10 @@ void HeldStore::forgetAll() {
   files_.clear();
 }
 
-std::optional<FileStamp> HeldStore::stampOf(const std::filesystem::path& file) {
+std::optional<FileStamp> HeldStore::stampOf(const std::filesystem::path& file, bool& recent) {
   struct stat st;
   if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+  recent = isRecent(st);
   return store::stampOf(st);
 }
 

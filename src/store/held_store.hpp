@@ -66,21 +66,23 @@ class HeldStore {
                                                      const std::filesystem::path& path);
 
   // The value of type T that `make()` gives from `file`, made again only when the file's stamp
-  // (or its absence) has changed since. The stamp is taken before `make` runs, so that a change
-  // while it reads is seen next time. Values of different types from one file are kept apart.
+  // (or its absence) has changed since, or it had changed too lately to trust the stamp
+  // (isRecent). The stamp is taken before `make` runs, so that a change while it reads is seen
+  // next time. Values of different types from one file are kept apart.
   template <class T, class Make>
   T fromFile(const std::filesystem::path& file, Make&& make) {
-    const std::optional<FileStamp> stamp = stampOf(file);
+    bool recent = false;
+    const std::optional<FileStamp> stamp = stampOf(file, recent);
     const auto ofFile = [&](const FileValue& v) {
       return v.file == file && v.value.type() == typeid(T);
     };
     for (const FileValue& v : files_) {
-      if (ofFile(v) && v.stamp == stamp) return *std::any_cast<T>(&v.value);
+      if (ofFile(v) && v.stamp == stamp && !v.recent) return *std::any_cast<T>(&v.value);
     }
     T value = make();
     std::erase_if(files_, ofFile);
     if (files_.size() == kMostFiles) files_.pop_front();
-    files_.push_back(FileValue{file, stamp, value});
+    files_.push_back(FileValue{file, stamp, recent, value});
     return value;
   }
 
@@ -90,7 +92,7 @@ class HeldStore {
   // Names told for a directory beyond which it is read anew instead.
   static constexpr std::size_t kMostNames = 4096;
 
-  static std::optional<FileStamp> stampOf(const std::filesystem::path& file);
+  static std::optional<FileStamp> stampOf(const std::filesystem::path& file, bool& recent);
 
   struct Directory {
     std::filesystem::path path;
@@ -100,6 +102,7 @@ class HeldStore {
   struct FileValue {
     std::filesystem::path file;
     std::optional<FileStamp> stamp;
+    bool recent = false;
     std::any value;
   };
   std::map<std::string, Directory, std::less<>> directories_;

@@ -18,8 +18,7 @@
 // that holds the store (catalogue::HostEnvironment::held) keeps the keys of every file and ranks
 // those, with the same StableTopK and the same rule, reading only the files that changed and then
 // the few chosen. Where a file made since the last listing stands in the listing is looked up
-// only when it can matter: when one of its keys ties with a chosen candidate's (or with another
-// such file's), at or above the last chosen key.
+// only when it can matter: when one of its keys ties with a chosen candidate's.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -82,12 +81,12 @@ class HeldRanking final : public store::HeldStore::Kept {
     listing_.update(changes, read);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
       Top top = rank();
-      if (const auto place = placing(top)) {
-        if (*place == kListAgain) {
-          listing_.relist(read);
-        } else {
-          listing_.placeThrough(*place, read);
-        }
+      if (const auto through = placing(top)) {
+        listing_.placeThrough(*through, read);
+        top = rank();
+      }
+      if (undecided(top)) {
+        listing_.relist(read);
         top = rank();
       }
       if (auto chosen = take(top)) return chosen;
@@ -99,7 +98,6 @@ class HeldRanking final : public store::HeldStore::Kept {
 
  private:
   static constexpr int kAttempts = 4;
-  static constexpr std::size_t kListAgain = static_cast<std::size_t>(-1);
 
   struct Position {
     Where file;
@@ -109,6 +107,7 @@ class HeldRanking final : public store::HeldStore::Kept {
   struct Chosen {
     std::string file;
     store::FileStamp stamp;
+    std::uint16_t reads = 0;
     std::uint32_t candidate = 0;
     Candidate value;
   };
@@ -145,39 +144,44 @@ class HeldRanking final : public store::HeldStore::Kept {
     return top;
   }
 
-  // Whether an unplaced file's place can change what is chosen: through which placed file the
-  // listing must be read to tell (kListAgain: all of it), or none. The keys chosen do not depend
-  // on where anything stands; only ties do. An unplaced key ranking below the last chosen key
-  // is never chosen; one at or above it matters only where another candidate has the same key:
-  // a chosen one (all candidates of its key are chosen, or it is the last key and the first ones
-  // of it in listing order are) or one of another unplaced file.
+  // Whether an unplaced file's place can change what is chosen among the placed files: through
+  // which placed file the listing must be read to tell, or none. The keys chosen do not depend on
+  // where anything stands; only ties do. An unplaced key ranking below the last chosen key is
+  // never chosen; one at or above it may be, and where it goes among the chosen candidates of
+  // its key in placed files depends on where it lies among their files.
   std::optional<std::size_t> placing(const Top& top) const {
-    const auto& unplaced = listing_.unplaced();
-    if (unplaced.empty()) return std::nullopt;
     const auto& kept = top.kept();
-    std::vector<std::pair<Key, std::size_t>> open;  // keys that may be chosen, with their file
-    for (std::size_t u = 0; u < unplaced.size(); ++u) {
-      for (const Key& key : unplaced[u].payload) {
-        if (top.full() && Rule::ranksHigher(kept.back().key, key)) continue;
-        open.emplace_back(key, u);
-      }
-    }
-    std::stable_sort(open.begin(), open.end(), [](const auto& a, const auto& b) {
-      return Rule::ranksHigher(a.first, b.first);
-    });
-    for (std::size_t i = 1; i < open.size(); ++i) {
-      if (open[i].second != open[i - 1].second && same(open[i].first, open[i - 1].first)) {
-        return kListAgain;  // two unplaced files tie: their order is the listing's
-      }
-    }
     std::optional<std::size_t> through;
-    for (const auto& [key, u] : open) {
-      for (const auto& k : kept) {
-        if (k.value.file.unplaced || !same(k.key, key)) continue;
-        through = std::max(through.value_or(0), k.value.file.index);
+    for (const auto& k : kept) {
+      if (k.value.file.unplaced) continue;
+      if (through && *through >= k.value.file.index) continue;
+      for (const auto& file : listing_.unplaced()) {
+        if (std::any_of(file.payload.begin(), file.payload.end(),
+                        [&](const Key& key) { return same(key, k.key); })) {
+          through = k.value.file.index;
+          break;
+        }
       }
     }
     return through;
+  }
+
+  // Whether a candidate chosen from an unplaced file ties with a candidate of another unplaced
+  // one: then only where the two lie in the listing decides. (Once placing's files are placed,
+  // every unplaced file lies after the chosen placed ones of its keys.)
+  bool undecided(const Top& top) const {
+    const auto& unplaced = listing_.unplaced();
+    for (const auto& k : top.kept()) {
+      if (!k.value.file.unplaced) continue;
+      for (std::size_t u = 0; u < unplaced.size(); ++u) {
+        if (u == k.value.file.index) continue;
+        if (std::any_of(unplaced[u].payload.begin(), unplaced[u].payload.end(),
+                        [&](const Key& key) { return same(key, k.key); })) {
+          return true;
+        }
+      }
+    }
+    return false;
   }
 
   // The chosen candidates, read from their files (or taken from the last choice when their files
@@ -192,7 +196,8 @@ class HeldRanking final : public store::HeldStore::Kept {
       const auto& file = listing_.at(kept.value.file);
       const std::string_view name = listing_.name(file);
       const auto cached = std::find_if(chosen_.begin(), chosen_.end(), [&](const Chosen& c) {
-        return c.file == name && c.stamp == file.stamp && c.candidate == kept.value.candidate;
+        return c.file == name && c.stamp == file.stamp && c.reads == file.reads &&
+               c.candidate == kept.value.candidate;
       });
       if (cached != chosen_.end()) {
         out.push_back(cached->value);
@@ -203,9 +208,10 @@ class HeldRanking final : public store::HeldStore::Kept {
                                 [&](const auto& r) { return r.first == kept.value.file; });
       if (found == read.end()) {
         store::FileStamp stamp = file.stamp;
+        bool recent = true;
         std::vector<Candidate> candidates;
         keys_.clear();
-        if (listing_.readNow(file, bytes, stamp)) {
+        if (listing_.readNow(file, bytes, stamp, recent)) {
           if (auto record =
                   reader_.template decode<typename Rule::Record>(bytes, kRecordDirectoryDates)) {
             Rule::candidates(std::move(*record), [&](const Key& key, Candidate&& c) {
@@ -216,16 +222,16 @@ class HeldRanking final : public store::HeldStore::Kept {
         }
         const bool asRanked =
             std::equal(keys_.begin(), keys_.end(), file.payload.begin(), file.payload.end(), same);
-        if (!asRanked || stamp != file.stamp) {
-          listing_.replace(kept.value.file, stamp, Keys::of(keys_));
-          if (!asRanked) return std::nullopt;
-        }
+        // What was read is what the choice holds from now on.
+        listing_.replace(kept.value.file, stamp, recent, Keys::of(keys_));
+        if (!asRanked) return std::nullopt;
         read.emplace_back(kept.value.file, std::move(candidates));
         found = std::prev(read.end());
       }
       Candidate value = found->second[kept.value.candidate];
-      chosen.push_back(Chosen{std::string(name), listing_.at(kept.value.file).stamp,
-                              kept.value.candidate, value});
+      const auto& now = listing_.at(kept.value.file);
+      chosen.push_back(
+          Chosen{std::string(name), now.stamp, now.reads, kept.value.candidate, value});
       out.push_back(std::move(value));
     }
     chosen_ = std::move(chosen);
