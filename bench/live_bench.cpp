@@ -136,7 +136,7 @@ void refreshAfterChange(benchmark::State& state, ChangedFolder changed, Change h
     const double end = threadSeconds();
     benchmark::DoNotOptimize(refreshed);
     benchmark::DoNotOptimize(cold);
-    if (refreshed.entryJson != cold.entryJson)
+    if (refreshed.entryJson.text() != cold.entryJson.text())
       state.SkipWithError("the held entry is not the cold one");
     state.SetIterationTime(between - start);
     heldTimes.push_back(between - start);

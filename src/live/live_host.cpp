@@ -53,7 +53,8 @@ struct Workers {
 // The times and texts of a refresh, beside the look its version is drawn from.
 struct RefreshFacts {
   records::Date refreshedAt, reloadAt;
-  std::string entryJson, viewJson;
+  EntryText entryJson;
+  std::string viewJson;
 };
 
 // A placed widget (or one being added) as the loop keeps it.

@@ -59,9 +59,11 @@ RefreshedWidget refreshWidget(const Placement& placement, records::Date at,
   RefreshedWidget out;
   out.refreshedAt = at;
   out.reloadAt = timeline.policy.after;
-  records::JsonWriter entryJson;
+  EntryText::Writer entryText;
+  records::JsonWriter entryJson(entryText.sink());
   catalogue::writeEntry(entryJson, entry);
-  out.entryJson = entryJson.take();
+  entryJson.flush();
+  out.entryJson = entryText.finish();
   auto tree = std::make_shared<views::Node>(widget.content(entry, placement.family, env));
   records::JsonWriter viewJson;
   views::writeViewTree(viewJson, *tree);

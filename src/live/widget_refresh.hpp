@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "live/entry_text.hpp"
 #include "live/layout.hpp"
 #include "records/date.hpp"
 #include "store/app_group.hpp"
@@ -26,7 +27,7 @@ struct WidgetLook {
 struct RefreshedWidget {
   records::Date refreshedAt;
   records::Date reloadAt;
-  std::string entryJson;
+  EntryText entryJson;
   WidgetLook look;
   std::shared_ptr<const views::Node> tree;
 };

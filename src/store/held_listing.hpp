@@ -266,6 +266,9 @@ class HeldListing {
       names.append(entry.name);
       files.push_back(std::move(file));
     }
+    // Held for long: no more room than the files take.
+    if (files.capacity() > files.size() + files.size() / 8) files.shrink_to_fit();
+    if (names.capacity() > names.size() + names.size() / 8) names.shrink_to_fit();
     placed_ = std::move(files);
     unplaced_.clear();
     names_ = std::move(names);

@@ -468,7 +468,7 @@ TEST_P(HeldStoreDifferential, EveryEntryIsTheColdOneAfterEveryStep) {
     for (const Placement& p : kPlacements) {
       const RefreshedWidget live = refreshWidget(p, at, store_.group(), &held);
       const RefreshedWidget cold = refreshWidget(p, at, store_.group(), nullptr);
-      ASSERT_EQ(live.entryJson, cold.entryJson)
+      ASSERT_EQ(live.entryJson.text(), cold.entryJson.text())
           << "step " << step << ", " << what << ": " << p.id();
       ASSERT_EQ(live.reloadAt, cold.reloadAt) << "step " << step << ", " << what << ": " << p.id();
     }
@@ -480,7 +480,7 @@ TEST_P(HeldStoreDifferential, EveryEntryIsTheColdOneAfterEveryStep) {
     const auto printed = orvane::testing::runHostProgram(orvane::testing::hostArguments(
         store_, records::formatRFC3339(at),
         {"timeline", p.kind, "--family", std::string(catalogue::familyName(p.family))}));
-    EXPECT_EQ(printed.out, "{\"entries\":[" + live.entryJson + "],\"policy\":{\"after\":\"" +
+    EXPECT_EQ(printed.out, "{\"entries\":[" + live.entryJson.text() + "],\"policy\":{\"after\":\"" +
                                records::formatRFC3339(live.reloadAt) + "\"}}\n")
         << p.id();
   }
