@@ -1,12 +1,15 @@
 #include "host/cli.hpp"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 
+#include "host/check_output.hpp"
 #include "host/drawing.hpp"
 #include "host/entry_json.hpp"
 #include "host/render_options.hpp"
 #include "host/request.hpp"
 #include "host/serve_options.hpp"
+#include "host/store_check.hpp"
 #include "host/store_location.hpp"
 #include "host/view_json.hpp"
 
@@ -16,49 +19,142 @@ namespace {
 struct Options {
   StoreOptions store;
   std::optional<std::string> now;
+  bool verbose = false;
   std::string kind;
   std::optional<std::string> family;
   bool preview = false;
   std::string entry = "snapshot";
+  bool json = false;
 };
 
-catalogue::HostEnvironment environmentFor(const Options& o) {
-  catalogue::HostEnvironment env{resolveAppGroup(o.store), catalogue::Clock::system()};
-  if (o.now) env.clock = catalogue::Clock::fixed(requireTime(*o.now));
-  return env;
+constexpr const char* kProgram = "orvane-widgets";
+constexpr const char* kGlobalGroup = "Global options (before or after the command)";
+
+constexpr std::string_view kCommands[] = {"list",   "placeholder", "snapshot", "timeline", "view",
+                                          "render", "tap",         "gallery",  "serve",    "check"};
+// The global options that take a value.
+constexpr std::string_view kValuedGlobals[] = {"--app-group", "--store", "--standard-defaults",
+                                               "--now"};
+
+std::string commandList() {
+  std::string out;
+  for (std::size_t i = 0; i < std::size(kCommands); ++i) {
+    out += i == 0 ? "" : i + 1 == std::size(kCommands) ? " or " : ", ";
+    out += kCommands[i];
+  }
+  return out;
+}
+
+bool isCommand(std::string_view word) {
+  return std::find(std::begin(kCommands), std::end(kCommands), word) != std::end(kCommands);
+}
+bool isValuedGlobal(std::string_view word) {
+  return std::find(std::begin(kValuedGlobals), std::end(kValuedGlobals), word) !=
+         std::end(kValuedGlobals);
+}
+
+// The global options, on the program and on every command, so that they may stand on either
+// side of the command and every command's help lists them.
+void addGlobalOptions(CLI::App& command, Options& o) {
+  command
+      .add_option("--app-group", o.store.appGroup,
+                  "App-group identifier (else $ORVANE_APP_GROUP_ID, else group.app.orvane)")
+      ->type_name("ID")
+      ->group(kGlobalGroup);
+  command
+      .add_option("--store", o.store.storeRoot,
+                  "Folder that holds the group containers (else $ORVANE_STORE, else "
+                  "$XDG_DATA_HOME/orvane/group-containers)")
+      ->type_name("DIR")
+      ->group(kGlobalGroup);
+  command
+      .add_option("--standard-defaults", o.store.standardDefaults,
+                  "Standard preferences file, read when the group has no container (else "
+                  "$ORVANE_STANDARD_DEFAULTS, else $XDG_CONFIG_HOME/orvane-widgets/standard.plist)")
+      ->type_name("FILE")
+      ->group(kGlobalGroup);
+  command.add_option("--now", o.now, "Fix the clock for the whole run (RFC 3339)")
+      ->type_name("TIME")
+      ->group(kGlobalGroup);
+  command
+      .add_flag("--verbose", o.verbose,
+                "Tell on standard error where the store is and every file or value that is "
+                "skipped, and why")
+      ->group(kGlobalGroup);
+}
+
+CLI::App* addCommand(CLI::App& app, Options& o, const char* name, const char* description) {
+  CLI::App* command = app.add_subcommand(name, description);
+  addGlobalOptions(*command, o);
+  return command;
 }
 
 void addWidgetArguments(CLI::App& command, Options& o, bool familyRequired) {
   command.add_option("KIND", o.kind, "Widget kind, as `list` shows it")->required();
   auto* family =
       command.add_option("--family", o.family,
-                         "systemSmall, systemMedium or systemLarge (default: the widget's first)");
+                         familyRequired ? "systemSmall, systemMedium or systemLarge"
+                                        : "systemSmall, systemMedium or systemLarge (default: the "
+                                          "widget's first)");
+  family->type_name("F");
   if (familyRequired) family->required();
 }
 
-constexpr const char* kCommands =
-    "list, placeholder, snapshot, timeline, view, render, tap, gallery or serve";
-
-// The first word after the global options, when it is not a command, is named in the message.
-std::optional<std::string> unknownCommand(int argc, const char* const* argv) {
-  static const std::string_view kValued[] = {"--app-group", "--store", "--standard-defaults",
-                                             "--now"};
-  static const std::string_view kKnown[] = {"list",   "placeholder", "snapshot", "timeline", "view",
-                                            "render", "tap",         "gallery",  "serve"};
+// What went wrong before any command was recognised, told from the words themselves.
+std::string topLevelMistake(int argc, const char* const* argv) {
+  const std::string help = std::string(" (see ") + kProgram + " --help)";
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
-    if (word.starts_with("-")) {
-      for (auto v : kValued) {
-        if (word == v) ++i;
+    if (isValuedGlobal(word)) {
+      if (i + 1 == argc) return std::string(word) + " needs a value" + help;
+      const std::string_view value = argv[++i];
+      const bool nothingAfter = i + 1 == argc;
+      if (nothingAfter && isCommand(value)) {
+        return std::string(word) + " took '" + std::string(value) +
+               "' as its value, so no command is left; give " + std::string(word) +
+               " its value before the command" + help;
       }
       continue;
     }
-    for (auto k : kKnown) {
-      if (word == k) return std::nullopt;
+    if (word == "--verbose") continue;
+    if (word.starts_with("-")) return "unknown option '" + std::string(word) + "'" + help;
+    if (!isCommand(word)) {
+      return "unknown command '" + std::string(word) + "'; expected " + commandList() + help;
     }
-    return std::string(word);
+    return {};
   }
-  return std::nullopt;
+  return "a command is required: " + commandList() + help;
+}
+
+// One line for a mistake in the words: what was wrong, and where to read more.
+std::string usageMessage(const CLI::App& app, const CLI::ParseError& e, int argc,
+                         const char* const* argv) {
+  const auto commands = app.get_subcommands();
+  if (commands.empty()) {
+    std::string mistake = topLevelMistake(argc, argv);
+    if (!mistake.empty()) return mistake;
+    return std::string(e.what()) + " (see " + kProgram + " --help)";
+  }
+  const CLI::App& command = *commands.front();
+  if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
+    // Words left over after the command, or before it (then the program's own help is meant).
+    const bool beforeCommand = command.remaining().empty();
+    const std::vector<std::string> words = beforeCommand ? app.remaining() : command.remaining();
+    std::string listed;
+    for (const std::string& word : words) listed += (listed.empty() ? "'" : ", '") + word + "'";
+    const bool option = !words.empty() && words.front().starts_with("-");
+    return (beforeCommand ? std::string() : command.get_name() + ": ") +
+           (option ? "unknown option " : "unexpected argument ") + listed + " (see " + kProgram +
+           (beforeCommand ? "" : " " + command.get_name()) + " --help)";
+  }
+  return command.get_name() + ": " + e.what() + " (see " + kProgram + " " + command.get_name() +
+         " --help)";
+}
+
+catalogue::HostEnvironment environmentFor(const Options& o) {
+  catalogue::HostEnvironment env{resolveAppGroup(o.store), catalogue::Clock::system()};
+  if (o.now) env.clock = catalogue::Clock::fixed(requireTime(*o.now));
+  return env;
 }
 
 }  // namespace
@@ -67,114 +163,137 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   CLI::App app{
       "orvane-widgets: the command-line widget host of the Orvane widget extension.\n"
       "Builds the six widgets, asks their providers for entries and their views for\n"
-      "view trees, and prints them as JSON."};
-  app.name("orvane-widgets");
-  app.set_version_flag("--version", std::string("orvane-widgets ") + ORVANE_VERSION);
+      "view trees, and prints them as JSON; draws them; checks the store."};
+  app.name(kProgram);
+  app.set_version_flag("--version", std::string(kProgram) + " " + ORVANE_VERSION);
   app.require_subcommand(1, 1);
   Options o;
-  app.add_option("--app-group", o.store.appGroup,
-                 "App-group identifier (else $ORVANE_APP_GROUP_ID, else group.app.orvane)");
-  app.add_option("--store", o.store.storeRoot,
-                 "Folder that holds the group containers (else $ORVANE_STORE, else "
-                 "$XDG_DATA_HOME/orvane/group-containers)");
-  app.add_option("--standard-defaults", o.store.standardDefaults,
-                 "Standard preferences file, read when the group has no container (else "
-                 "$ORVANE_STANDARD_DEFAULTS, else $XDG_CONFIG_HOME/orvane-widgets/standard.plist)");
-  app.add_option("--now", o.now, "Fix the clock for the whole run (RFC 3339)");
+  addGlobalOptions(app, o);
 
-  auto* list = app.add_subcommand("list", "Print the bundle: the six widget definitions");
-  auto* placeholder = app.add_subcommand("placeholder", "Print a widget's placeholder entry");
+  auto* list = addCommand(app, o, "list", "Print the bundle: the six widget definitions");
+  auto* placeholder = addCommand(app, o, "placeholder", "Print a widget's placeholder entry");
   addWidgetArguments(*placeholder, o, false);
-  auto* snapshot = app.add_subcommand("snapshot", "Print a widget's snapshot entry");
+  auto* snapshot = addCommand(app, o, "snapshot", "Print a widget's snapshot entry");
   addWidgetArguments(*snapshot, o, false);
   snapshot->add_flag("--preview", o.preview, "Ask as the widget gallery's preview does");
-  auto* timeline = app.add_subcommand("timeline", "Print a widget's timeline and reload policy");
+  auto* timeline = addCommand(app, o, "timeline", "Print a widget's timeline and reload policy");
   addWidgetArguments(*timeline, o, false);
-  auto* view = app.add_subcommand("view", "Print the view tree of a widget's entry in a family");
+  auto* view = addCommand(app, o, "view", "Print the view tree of a widget's entry in a family");
   addWidgetArguments(*view, o, true);
-  view->add_option("--entry", o.entry, "Which entry to show (default: snapshot)")
-      ->check(CLI::IsMember({"placeholder", "snapshot", "timeline"}));
+  addEntryOption(*view, o.entry);
   RenderOptions drawing;
-  auto* render = app.add_subcommand("render", "Draw a widget's view to a PNG, SVG or PDF file");
+  auto* render = addCommand(app, o, "render", "Draw a widget's view to a PNG, SVG or PDF file");
   addWidgetArguments(*render, o, true);
   addEntryOption(*render, o.entry);
   addRenderOptions(*render, drawing);
-  auto* tap = app.add_subcommand("tap", "Print the URL that a tap at a point of a widget opens");
+  auto* tap = addCommand(app, o, "tap", "Print the URL that a tap at a point of a widget opens");
   addWidgetArguments(*tap, o, true);
   addEntryOption(*tap, o.entry);
   addTapOptions(*tap, drawing);
-  auto* gallery = app.add_subcommand(
-      "gallery", "Draw every widget in every family into a folder, with a page to browse them");
+  auto* gallery =
+      addCommand(app, o, "gallery",
+                 "Draw every widget in every family into a folder, with a page to browse them");
   addEntryOption(*gallery, o.entry);
   addGalleryOptions(*gallery, drawing);
   ServeOptions serving;
-  auto* serve = app.add_subcommand(
-      "serve", "Keep the placed widgets current on a local web page, until SIGINT or SIGTERM");
+  auto* serve =
+      addCommand(app, o, "serve",
+                 "Keep the placed widgets current on a local web page, until SIGINT or SIGTERM");
   addServeOptions(*serve, serving);
+  auto* check = addCommand(app, o, "check",
+                           "Tell where the store is and, for every file and value the widgets "
+                           "read, whether it is used or skipped and why; exit 1 when anything "
+                           "is skipped or there is no container");
+  check->add_flag("--json", o.json, "Print the report as one JSON document");
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    out << (app.get_subcommands().empty() ? app.help() : app.get_subcommands().front()->help());
+    const auto commands = app.get_subcommands();
+    out << (commands.empty() ? app.help() : commands.front()->help(kProgram));
     return 0;
   } catch (const CLI::CallForVersion& e) {
     out << e.what() << '\n';
     return 0;
   } catch (const CLI::ParseError& e) {
-    if (auto word = unknownCommand(argc, argv)) {
-      err << "orvane-widgets: unknown command '" << *word << "'; expected " << kCommands << "\n";
-    } else if (app.get_subcommands().empty()) {
-      err << "orvane-widgets: a command is required: " << kCommands << " (see --help)\n";
-    } else {
-      err << "orvane-widgets: " << e.what() << " (see orvane-widgets --help)\n";
-    }
+    err << kProgram << ": " << usageMessage(app, e, argc, argv) << '\n';
     return kExitUsage;
   }
-
-  const DrawingCommands* const draw = linkedDrawing();
-  if (!draw && (render->parsed() || tap->parsed() || gallery->parsed() || serve->parsed())) {
-    out.flush();
-    err.flush();
-    return runInDrawingProgram(argc, argv, err);
-  }
+  const CLI::App& command = *app.get_subcommands().front();
 
   try {
+    // Everything asked is checked before anything is read or handed on.
+    const auto env = environmentFor(o);
+    const bool widgetCommand =
+        !list->parsed() && !gallery->parsed() && !serve->parsed() && !check->parsed();
+    const catalogue::OrvaneWidgetDefinition* widget =
+        widgetCommand ? &requireWidget(o.kind) : nullptr;
+    const catalogue::TimelineContext context{
+        widget ? requireFamily(*widget, o.family) : catalogue::WidgetFamily::systemSmall,
+        o.preview};
+    if (render->parsed()) outputFormat(drawing);
+    if (tap->parsed()) tapPoint(drawing);
+
+    const DrawingCommands* const draw = linkedDrawing();
+    if (!draw && (render->parsed() || tap->parsed() || gallery->parsed() || serve->parsed())) {
+      out.flush();
+      err.flush();
+      return runInDrawingProgram(argc, argv, err);
+    }
+
+    if (tap->parsed()) draw->checkTapPoint(context.family, drawing);
+
+    // What the command reads of the store, for the notes on standard error.
+    const bool placeholderOnly = placeholder->parsed() || o.entry == "placeholder";
+    const std::uint8_t parts = list->parsed() || placeholderOnly ? 0
+                               : gallery->parsed() || serve->parsed() || check->parsed()
+                                   ? std::uint8_t{kEveryPart}
+                                   : partsReadBy(o.kind);
+    if (o.verbose) {
+      writeVerboseNotes(err, checkStore(env.appGroup, parts));
+    } else if (parts != 0 && !check->parsed()) {
+      writeMissingContainerNote(err, checkStore(env.appGroup, 0));
+    }
+
     // Printed as it is written: a timeline of a hundred thousand pipelines is never held whole.
     records::JsonWriter w([&out](std::string_view text) { out.write(text.data(), text.size()); });
+    if (check->parsed()) {
+      const StoreReport report = checkStore(env.appGroup);
+      if (o.json) {
+        writeCheckJSON(w, report);
+        w.flush();
+        out << '\n';
+      } else {
+        writeCheckText(out, report);
+      }
+      return report.valid() ? 0 : 1;
+    }
     if (list->parsed()) {
       writeBundle(w, catalogue::OrvaneWidgets());
     } else if (serve->parsed()) {
       const auto now = o.now ? std::optional(requireTime(*o.now)) : std::nullopt;
-      return draw->serve(resolveAppGroup(o.store), now, serving, out, err);
+      return draw->serve(env.appGroup, now, serving, out, err);
     } else if (gallery->parsed()) {
-      return draw->gallery(entryKindNamed(o.entry), environmentFor(o), drawing, err);
+      return draw->gallery(entryKindNamed(o.entry), env, drawing, err);
+    } else if (placeholder->parsed()) {
+      writeEntry(w, widget->placeholder(context, env));
+    } else if (snapshot->parsed()) {
+      writeEntry(w, widget->snapshot(context, env));
+    } else if (timeline->parsed()) {
+      writeTimeline(w, widget->timeline(context, env));
     } else {
-      const auto& widget = requireWidget(o.kind);
-      const catalogue::TimelineContext context{requireFamily(widget, o.family), o.preview};
-      const auto env = environmentFor(o);
-      if (placeholder->parsed()) {
-        writeEntry(w, widget.placeholder(context, env));
-      } else if (snapshot->parsed()) {
-        writeEntry(w, widget.snapshot(context, env));
-      } else if (timeline->parsed()) {
-        writeTimeline(w, widget.timeline(context, env));
-      } else if (render->parsed() || tap->parsed()) {
-        const auto entry = entryFor(widget, entryKindNamed(o.entry), context, env);
-        return render->parsed() ? draw->render(widget, entry, context.family, env, drawing, err)
-                                : draw->tap(widget, entry, context.family, env, drawing, out);
-      } else {
-        const EntryKind kind = o.entry == "placeholder" ? EntryKind::placeholder
-                               : o.entry == "timeline"  ? EntryKind::timeline
-                                                        : EntryKind::snapshot;
-        const auto entry = entryFor(widget, kind, context, env);
-        writeViewTree(w, widget.content(entry, context.family, env));
-      }
+      const auto entry = entryFor(*widget, entryKindNamed(o.entry), context, env);
+      if (render->parsed())
+        return draw->render(*widget, entry, context.family, env, drawing, out, err);
+      if (tap->parsed()) return draw->tap(*widget, entry, context.family, env, drawing, out);
+      writeViewTree(w, widget->content(entry, context.family, env));
     }
     w.flush();
     out << '\n';
     return 0;
   } catch (const UsageError& e) {
-    err << "orvane-widgets: " << e.what() << '\n';
+    err << kProgram << ": " << e.what() << " (see " << kProgram << " " << command.get_name()
+        << " --help)\n";
     return kExitUsage;
   }
 }

@@ -18,6 +18,7 @@ struct DrawingCommands {
   // The live host (web/serve.hpp).
   int (*serve)(const store::AppGroup& appGroup, const std::optional<records::Date>& now,
                const ServeOptions& options, std::ostream& out, std::ostream& err);
+  decltype(&requireTapPoint) checkTapPoint;  // before anything is read
 };
 
 // The drawing commands when this program has them linked in; none when it has not.

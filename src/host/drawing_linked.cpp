@@ -5,7 +5,8 @@
 namespace orvane::host {
 
 const DrawingCommands* linkedDrawing() {
-  static constexpr DrawingCommands kCommands{&runRender, &runTap, &runGallery, &web::runServe};
+  static constexpr DrawingCommands kCommands{&runRender, &runTap, &runGallery, &web::runServe,
+                                             &requireTapPoint};
   return &kCommands;
 }
 

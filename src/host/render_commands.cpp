@@ -1,9 +1,7 @@
 #include "host/render_commands.hpp"
 
-#include <cctype>
-#include <charconv>
-#include <cmath>
-#include <filesystem>
+#include <cstdio>
+#include <string>
 
 #include "host/render_files.hpp"
 #include "host/render_gallery.hpp"
@@ -12,31 +10,11 @@
 namespace orvane::host {
 namespace {
 
-render::ImageFormat formatFor(const RenderOptions& options) {
-  if (options.format) return *render::imageFormatNamed(*options.format);
-  std::string extension = std::filesystem::path(options.output).extension().string();
-  if (!extension.empty()) extension.erase(0, 1);
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return render::imageFormatNamed(extension).value_or(render::ImageFormat::png);
-}
-
-std::optional<double> number(std::string_view text) {
-  double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-render::Point pointNamed(const std::string& text) {
-  const auto comma = text.find(',');
-  if (comma != std::string::npos) {
-    const auto x = number(std::string_view(text).substr(0, comma));
-    const auto y = number(std::string_view(text).substr(comma + 1));
-    if (x && y) return {*x, *y};
-  }
-  throw UsageError("--at '" + text + "' is not a point; expected X,Y in points, for example 40,60");
+// A length in points as people write it: 170, or 43.5.
+std::string points(double v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", v);
+  return buffer;
 }
 
 render::WidgetLayout layoutOf(const catalogue::OrvaneWidgetDefinition& widget,
@@ -50,12 +28,18 @@ render::WidgetLayout layoutOf(const catalogue::OrvaneWidgetDefinition& widget,
 
 int runRender(const catalogue::OrvaneWidgetDefinition& widget, const catalogue::AnyEntry& entry,
               catalogue::WidgetFamily family, const catalogue::HostEnvironment& env,
-              const RenderOptions& options, std::ostream& err) {
+              const RenderOptions& options, std::ostream& out, std::ostream& err) {
   const render::Typesetter typesetter;
   const auto layout = layoutOf(widget, entry, family, env, typesetter);
   try {
-    writeOutputFile(options.output,
-                    render::encodeWidget(layout, formatFor(options), options.scale));
+    const std::string bytes = render::encodeWidget(
+        layout, *render::imageFormatNamed(outputFormat(options)), options.scale);
+    if (writesToStandardOutput(options)) {
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      out.flush();
+    } else {
+      writeOutputFile(options.output, bytes);
+    }
   } catch (const std::runtime_error& e) {
     err << "orvane-widgets: " << e.what() << '\n';
     return 1;
@@ -63,10 +47,23 @@ int runRender(const catalogue::OrvaneWidgetDefinition& widget, const catalogue::
   return 0;
 }
 
+void requireTapPoint(catalogue::WidgetFamily family, const RenderOptions& options) {
+  const TapPoint at = tapPoint(options);
+  const render::WidgetGeometry geometry = render::widgetGeometry(family);
+  if (!geometry.tile().contains(render::Point{at.x, at.y})) {
+    throw UsageError("--at " + options.at + " lies outside the " +
+                     std::string(catalogue::familyName(family)) + " widget, which is " +
+                     points(geometry.size.width) + " by " + points(geometry.size.height) +
+                     " points (X from 0 to the width, Y from 0 to the height)");
+  }
+}
+
 int runTap(const catalogue::OrvaneWidgetDefinition& widget, const catalogue::AnyEntry& entry,
            catalogue::WidgetFamily family, const catalogue::HostEnvironment& env,
            const RenderOptions& options, std::ostream& out) {
-  const render::Point point = pointNamed(options.at);
+  requireTapPoint(family, options);
+  const TapPoint at = tapPoint(options);
+  const render::Point point{at.x, at.y};
   const render::Typesetter typesetter;
   if (auto url = render::urlAt(layoutOf(widget, entry, family, env, typesetter), point)) {
     out << *url << '\n';

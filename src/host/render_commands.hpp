@@ -13,10 +13,13 @@
 namespace orvane::host {
 
 // Each returns the exit status: 0, or 1 when an output file cannot be written (one line on
-// `err`). Mistakes in what was asked are thrown as UsageError.
+// `err`). Mistakes in what was asked are thrown as UsageError: an output name of another format,
+// a point outside the widget. `render -o -` writes the picture to `out`.
 int runRender(const catalogue::OrvaneWidgetDefinition& widget, const catalogue::AnyEntry& entry,
               catalogue::WidgetFamily family, const catalogue::HostEnvironment& env,
-              const RenderOptions& options, std::ostream& err);
+              const RenderOptions& options, std::ostream& out, std::ostream& err);
+// The point of `--at`, when it lies on the widget of `family`; else a usage error.
+void requireTapPoint(catalogue::WidgetFamily family, const RenderOptions& options);
 int runTap(const catalogue::OrvaneWidgetDefinition& widget, const catalogue::AnyEntry& entry,
            catalogue::WidgetFamily family, const catalogue::HostEnvironment& env,
            const RenderOptions& options, std::ostream& out);

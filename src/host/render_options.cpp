@@ -1,12 +1,25 @@
 #include "host/render_options.hpp"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
 
 namespace orvane::host {
 namespace {
 
 constexpr double kLeastScale = 0.25;
 constexpr double kGreatestScale = 8;
+
+std::optional<double> number(std::string_view text) {
+  double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
 
 void addScaleOption(CLI::App& command, RenderOptions& options) {
   command.add_option("--scale", options.scale, "Pixels per point in PNG files (default: 2)")
@@ -23,20 +36,27 @@ void addEntryOption(CLI::App& command, std::string& entry) {
 void addRenderOptions(CLI::App& render, RenderOptions& options) {
   render
       .add_option("--format", options.format,
-                  "png, svg or pdf (default: from the output file's extension, else png)")
+                  "png, svg or pdf (default: the output file's extension; png for a name "
+                  "without one and for -o -)")
       ->check(CLI::IsMember({"png", "svg", "pdf"}));
   addScaleOption(render, options);
-  render.add_option("-o,--output", options.output, "The file to write")->required();
+  render.add_option("-o,--output", options.output, "The file to write; - for standard output")
+      ->required()
+      ->type_name("FILE");
 }
 
 void addTapOptions(CLI::App& tap, RenderOptions& options) {
-  tap.add_option("--at", options.at, "The point tapped: X,Y in points from the top-left corner")
-      ->required();
+  tap.add_option("--at", options.at,
+                 "The point tapped: X,Y in points from the widget's top-left corner, within the "
+                 "widget")
+      ->required()
+      ->type_name("X,Y");
 }
 
 void addGalleryOptions(CLI::App& gallery, RenderOptions& options) {
   gallery.add_option("--out", options.output, "The folder to write the pictures and index.html to")
-      ->required();
+      ->required()
+      ->type_name("DIR");
   addScaleOption(gallery, options);
 }
 
@@ -44,6 +64,34 @@ EntryKind entryKindNamed(const std::string& name) {
   if (name == "placeholder") return EntryKind::placeholder;
   if (name == "timeline") return EntryKind::timeline;
   return EntryKind::snapshot;
+}
+
+bool writesToStandardOutput(const RenderOptions& options) {
+  return options.output == "-";
+}
+
+std::string outputFormat(const RenderOptions& options) {
+  if (options.format) return *options.format;
+  if (writesToStandardOutput(options)) return "png";
+  std::string extension = std::filesystem::path(options.output).extension().string();
+  if (extension.empty()) return "png";
+  extension.erase(0, 1);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == "png" || extension == "svg" || extension == "pdf") return extension;
+  throw UsageError("-o " + options.output + ": ." + extension +
+                   " is not a format render writes; name the file .png, .svg or .pdf, or give "
+                   "--format png|svg|pdf");
+}
+
+TapPoint tapPoint(const RenderOptions& options) {
+  const std::string& text = options.at;
+  const auto comma = text.find(',');
+  if (comma != std::string::npos) {
+    const auto x = number(std::string_view(text).substr(0, comma));
+    const auto y = number(std::string_view(text).substr(comma + 1));
+    if (x && y) return {*x, *y};
+  }
+  throw UsageError("--at '" + text + "' is not a point; expected X,Y in points, for example 40,60");
 }
 
 }  // namespace orvane::host

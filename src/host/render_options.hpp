@@ -30,4 +30,18 @@ void addGalleryOptions(CLI::App& gallery, RenderOptions& options);
 // The entry kind an `--entry` value names (the option only lets the three names through).
 EntryKind entryKindNamed(const std::string& name);
 
+// The picture format `render` writes: `--format`, else the output file's extension in any letter
+// case, else (no extension, or `-o -` for standard output) png. Any other extension is a usage
+// error: a file named .jpg must not be given PNG bytes.
+std::string outputFormat(const RenderOptions& options);
+
+// Whether `-o` names standard output.
+bool writesToStandardOutput(const RenderOptions& options);
+
+// The point `--at` names, X,Y in points; a usage error when it is not two numbers.
+struct TapPoint {
+  double x = 0, y = 0;
+};
+TapPoint tapPoint(const RenderOptions& options);
+
 }  // namespace orvane::host

@@ -1,13 +1,8 @@
 #include "host/serve_options.hpp"
 
-#include <cmath>
+#include "live/live_clock.hpp"
 
 namespace orvane::host {
-namespace {
-
-constexpr double kFastestClock = 100000;
-
-}  // namespace
 
 void addServeOptions(CLI::App& serve, ServeOptions& options) {
   serve.add_option("--port", options.port,
@@ -27,7 +22,7 @@ void addServeOptions(CLI::App& serve, ServeOptions& options) {
       ->check(CLI::Validator(
           [](std::string& text) -> std::string {
             double rate = 0;
-            if (!CLI::detail::lexical_cast(text, rate) || !(rate > 0 && rate <= kFastestClock)) {
+            if (!CLI::detail::lexical_cast(text, rate) || !live::LiveClock::validRate(rate)) {
               return "the clock rate must be a number above 0 and at most 100000";
             }
             return {};

@@ -37,6 +37,19 @@ std::optional<std::string> readWhole(const fs::path& file) {
   return text;
 }
 
+// Where a save must write: a layout file that is a symbolic link (a configuration folder kept
+// elsewhere and linked in) is replaced where the link points, so the link stays a link.
+fs::path savedPlace(const fs::path& file) {
+  fs::path place = file;
+  std::error_code ec;
+  for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(place, ec)); ++hops) {
+    const fs::path next = fs::read_symlink(place, ec);
+    if (ec) break;
+    place = next.is_absolute() ? next : place.parent_path() / next;
+  }
+  return place;
+}
+
 }  // namespace
 
 fs::path defaultLayoutFile() {
@@ -65,12 +78,13 @@ void saveLayoutFile(const fs::path& file, const Layout& layout) {
   const auto fail = [&](const std::string& why) {
     throw LayoutSaveError("cannot save the layout to " + file.string() + ": " + why);
   };
-  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const fs::path place = savedPlace(file);
+  const fs::path folder = place.has_parent_path() ? place.parent_path() : fs::path(".");
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) fail("cannot make the folder " + folder.string() + ": " + ec.message());
   try {
-    replaceFile(file, layoutJson(layout) + "\n", Replacement{true, std::nullopt});
+    replaceFile(place, layoutJson(layout) + "\n", Replacement{true, std::nullopt});
   } catch (const std::runtime_error& e) {
     fail(e.what());
   }

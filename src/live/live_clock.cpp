@@ -39,10 +39,6 @@ LiveClock LiveClock::from(records::Date start, double rate, Steady::time_point s
   return clock;
 }
 
-bool LiveClock::validRate(double rate) {
-  return rate > 0 && rate <= kMaxRate;
-}
-
 records::Date LiveClock::now() const {
   if (!start_) return catalogue::Clock::system().now();
   return at(Steady::now());

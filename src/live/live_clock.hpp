@@ -16,7 +16,7 @@ class LiveClock {
   // System time.
   static LiveClock system();
   static constexpr double kMaxRate = 100000;
-  static bool validRate(double rate);  // 0 < rate <= kMaxRate
+  static constexpr bool validRate(double rate) { return rate > 0 && rate <= kMaxRate; }
 
   // `start` when the host starts (now), running `rate` times real speed. Throws
   // std::invalid_argument when the rate is not valid.

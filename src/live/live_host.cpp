@@ -6,8 +6,10 @@
 #include <boost/asio/thread_pool.hpp>
 #include <cmath>
 #include <deque>
+#include <future>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "catalogue/orvane_widgets.hpp"
 #include "live/held_changes.hpp"
@@ -28,26 +30,44 @@ namespace {
 using Steady = LiveClock::Steady;
 using Strand = boost::asio::strand<boost::asio::thread_pool::executor_type>;
 
-// The small worker pool. Each strand runs one thing at a time, in the order it was handed.
+// The small worker pool. Each strand runs one thing at a time, in the order it was handed;
+// pictures are drawn on any worker (each with its own painter), so that a widget that is slow to
+// draw holds up no other.
 struct Workers {
   Workers()
-      : pool(3),
-        requests(boost::asio::make_strand(pool)),
-        drawing(boost::asio::make_strand(pool)),
-        files(boost::asio::make_strand(pool)) {}
-  ~Workers() { stop(); }
-  void stop() {
-    pool.stop();
-    pool.join();
+      : pool(3), requests(boost::asio::make_strand(pool)), files(boost::asio::make_strand(pool)) {}
+  ~Workers() {
+    stop();
+    join();
+  }
+  // Nothing more is begun; what is under way goes on to its end.
+  void stop() { pool.stop(); }
+  void join() {
+    if (ended.valid()) {
+      ended.wait();
+    } else {
+      pool.join();
+    }
+  }
+  // Waits at most `patience` for the workers to end; whether they have.
+  bool awaitEnd(std::chrono::milliseconds patience) {
+    if (!ended.valid()) {
+      std::promise<void> joined;
+      ended = joined.get_future().share();
+      std::thread([this, joined = std::move(joined)]() mutable {
+        pool.join();
+        joined.set_value();
+      }).detach();
+    }
+    return ended.wait_for(patience) == std::future_status::ready;
   }
 
   boost::asio::thread_pool pool;
   // Every provider and view, one request at a time, so what a request keeps for the next one
   // needs no lock.
   Strand requests;
-  Strand drawing;  // pictures, with the painter below
-  Strand files;    // the layout file, the PNG folder, the store scans
-  WidgetPainter painter;
+  Strand files;                    // the layout file, the PNG folder, the store scans
+  std::shared_future<void> ended;  // once awaited: the workers have ended
 };
 
 // The times and texts of a refresh, beside the look its version is drawn from.
@@ -66,11 +86,15 @@ struct Slot {
   bool refreshing = false;
   bool again = false;  // a change came during the refresh: one more after it
 
-  // The newest version decided (it may still be being drawn), and the facts of the newest
-  // refresh that gave its look.
+  // The newest look decided and the facts of the newest refresh that gave it; its version once
+  // its drawing has begun (0 while it waits, with its tree, for the drawing under way).
   std::optional<WidgetLook> decided;
   std::uint64_t decidedVersion = 0;
   RefreshFacts decidedFacts;
+  std::shared_ptr<const views::Node> decidedTree;
+  // The look being drawn. One drawing at a time: a look decided meanwhile waits, and a newer one
+  // takes its place, so that a store that changes faster than pictures are drawn makes no queue.
+  std::optional<WidgetLook> drawing;
 
   std::optional<WidgetLook> publishedLook;
   std::shared_ptr<const WidgetState> published;
@@ -193,6 +217,7 @@ struct LiveHost::State {
     armReloadTimer();
     boost::asio::post(workers.requests, [this, token = token(), id, placement = slot.placement,
                                          generation = slot.generation] {
+      if (token.expired()) return;
       std::optional<RefreshedWidget> result;
       std::string failure;
       try {
@@ -238,11 +263,25 @@ struct LiveHost::State {
       }
       return;
     }
-    const std::uint64_t version = ++lastVersions[id];
     slot.decided = result.look;
-    slot.decidedVersion = version;
-    slot.decidedFacts = facts;
-    draw(id, slot, version, std::move(result.look), std::move(facts), std::move(result.tree));
+    slot.decidedFacts = std::move(facts);
+    if (slot.drawing && *slot.drawing == result.look) {
+      // Back to the look under way: nothing waits after it.
+      slot.decidedVersion = lastVersions[id];
+      slot.decidedTree.reset();
+      return;
+    }
+    slot.decidedVersion = 0;
+    slot.decidedTree = std::move(result.tree);
+    if (!slot.drawing) drawDecided(id, slot);
+  }
+
+  // Draws the decided look, the next version.
+  void drawDecided(const std::string& id, Slot& slot) {
+    slot.decidedVersion = ++lastVersions[id];
+    slot.drawing = slot.decided;
+    draw(id, slot, slot.decidedVersion, *slot.decided, slot.decidedFacts,
+         std::exchange(slot.decidedTree, {}));
   }
 
   static void applyFacts(WidgetState& state, const RefreshFacts& facts) {
@@ -254,14 +293,16 @@ struct LiveHost::State {
 
   void draw(const std::string& id, const Slot& slot, std::uint64_t version, WidgetLook look,
             RefreshFacts facts, std::shared_ptr<const views::Node> tree) {
-    boost::asio::post(workers.drawing, [this, token = token(), id, version,
-                                        generation = slot.generation,
-                                        family = slot.placement.family, look = std::move(look),
-                                        facts = std::move(facts), tree = std::move(tree)] {
+    boost::asio::post(workers.pool, [this, token = token(), id, version,
+                                     generation = slot.generation, family = slot.placement.family,
+                                     look = std::move(look), facts = std::move(facts),
+                                     tree = std::move(tree)] {
+      if (token.expired()) return;
       std::optional<WidgetPictures> pictures;
       std::string failure;
       try {
-        pictures = workers.painter.draw(*tree, family);
+        if (options.drawProbe) options.drawProbe(id);
+        pictures = WidgetPainter::ofThisThread().draw(*tree, family);
       } catch (const std::exception& e) {
         failure = e.what();
       }
@@ -278,10 +319,18 @@ struct LiveHost::State {
              const std::string& failure) {
     Slot* slot = slotOf(id, generation);
     if (slot == nullptr) return;
-    if (slot->published && slot->published->version >= version) return;  // overtaken
+    slot->drawing.reset();
+    place(id, slot, version, std::move(look), std::move(facts), std::move(pictures), failure);
+    if (slot->decided && slot->decidedVersion == 0) drawDecided(id, *slot);
+  }
+
+  // The pictures of `version` in place, or what stands when they could not be drawn.
+  void place(const std::string& id, Slot* slot, std::uint64_t version, WidgetLook look,
+             RefreshFacts facts, std::optional<WidgetPictures> pictures,
+             const std::string& failure) {
     if (!pictures) {
       notice("cannot draw " + id + ": " + failure);
-      if (version != slot->decidedVersion) return;  // a newer version is on its way
+      if (version != slot->decidedVersion) return;  // a newer look waits to be drawn
       if (slot->published) {
         // Keeps its last picture; the next refresh tries again.
         slot->decided = slot->publishedLook;
@@ -500,14 +549,18 @@ void LiveHost::start(std::function<void()> ready) {
   for (const Placement& p : s.layout.widgets) s.requestRefresh(p.id());
 }
 
-void LiveHost::stop() {
+bool LiveHost::stop(std::optional<std::chrono::milliseconds> patience) {
   State& s = *state_;
-  if (!s.alive) return;
-  s.alive.reset();
-  if (s.watch) s.watch->stop();
-  s.reloadTimer.cancel();
-  s.opener.stop();
-  s.workers.stop();
+  if (s.alive) {
+    s.alive.reset();
+    if (s.watch) s.watch->stop();
+    s.reloadTimer.cancel();
+    s.opener.stop();
+    s.workers.stop();
+  }
+  if (patience) return s.workers.awaitEnd(*patience);
+  s.workers.join();
+  return true;
 }
 
 const Layout& LiveHost::layout() const {
@@ -576,19 +629,20 @@ void LiveHost::preview(std::string_view id,
     } catch (const std::exception& e) {
       notice("cannot make the preview of " + key + ": " + e.what());
     }
-    boost::asio::post(s.workers.drawing, [&s, token, key, placement, generation,
-                                          tree = std::move(tree)] {
-      std::shared_ptr<const std::string> png;
-      try {
-        if (tree)
-          png = std::make_shared<const std::string>(s.workers.painter.png(*tree, placement.family));
-      } catch (const std::exception& e) {
-        notice("cannot draw the preview of " + key + ": " + e.what());
-      }
-      s.onLoop(token, [&s, key, kind = placement.kind, generation, png] {
-        s.previewDrawn(key, kind, generation, png);
-      });
-    });
+    boost::asio::post(s.workers.pool,
+                      [&s, token, key, placement, generation, tree = std::move(tree)] {
+                        std::shared_ptr<const std::string> png;
+                        try {
+                          if (tree && !token.expired())
+                            png = std::make_shared<const std::string>(
+                                WidgetPainter::ofThisThread().png(*tree, placement.family));
+                        } catch (const std::exception& e) {
+                          notice("cannot draw the preview of " + key + ": " + e.what());
+                        }
+                        s.onLoop(token, [&s, key, kind = placement.kind, generation, png] {
+                          s.previewDrawn(key, kind, generation, png);
+                        });
+                      });
   });
 }
 

@@ -9,6 +9,7 @@
 // small worker pool; their results are applied on the loop. Nothing here prints except notices
 // on standard error (a widget that cannot be drawn, the watch falling back to scanning).
 #include <boost/asio/io_context.hpp>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -75,6 +76,10 @@ struct LiveOptions {
   std::filesystem::path layoutFile;             // empty: defaultLayoutFile()
   std::optional<std::filesystem::path> pngDir;  // also keep DIR/ID.png current
   std::string opener = "xdg-open";              // run as `opener URL`, never through a shell
+  // Called on the worker before each drawing of a placement's pictures, with its id: lets a test
+  // make one widget slow to draw (`serve` takes it from ORVANE_TEST_SLOW_DRAWING).
+  std::function<void(const std::string& id)> drawProbe;
+
   // At most this many inotify watches, as if the user's watch limit were that low (to test the
   // fallback to scanning; `serve` takes it from ORVANE_TEST_MAX_WATCHES).
   std::optional<std::size_t> maxWatches;
@@ -94,9 +99,11 @@ class LiveHost {
   // Starts the store watch and the first refresh of every placement; `ready` is called once
   // every placement has its first version. Call it once.
   void start(std::function<void()> ready);
-  // Stops the watch, the timers and the workers (waiting for a drawing under way); pending
-  // callbacks are dropped. Openers already started are left running.
-  void stop();
+  // Stops the watch, the timers and the workers; pending callbacks are dropped. Waits for what a
+  // worker has under way (a drawing, say), at most `patience` when one is given: whether it has
+  // ended. When it has not, it goes on; the destructor waits for it, and a program that is
+  // ending may end without destroying the host. Openers already started are left running.
+  bool stop(std::optional<std::chrono::milliseconds> patience = std::nullopt);
 
   // The layout in force.
   const Layout& layout() const;

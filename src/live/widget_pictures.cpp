@@ -4,6 +4,11 @@
 
 namespace orvane::live {
 
+WidgetPainter& WidgetPainter::ofThisThread() {
+  thread_local WidgetPainter painter;
+  return painter;
+}
+
 const render::Typesetter& WidgetPainter::typesetter() {
   if (!typesetter_) typesetter_ = std::make_unique<render::Typesetter>();
   return *typesetter_;

@@ -1,6 +1,6 @@
 #pragma once
 // The pictures of a widget's version, drawn once: PNG at scale 2, SVG, and the tap regions of
-// the same layout. One painter per worker that draws; it keeps its typesetter between drawings.
+// the same layout. One painter per thread that draws; it keeps its typesetter between drawings.
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +22,9 @@ struct WidgetPictures {
 
 class WidgetPainter {
  public:
+  // The painter of the calling thread, made when it first draws.
+  static WidgetPainter& ofThisThread();
+
   // Throws std::runtime_error when cairo cannot draw (out of memory).
   WidgetPictures draw(const views::Node& tree, catalogue::WidgetFamily family);
   std::string png(const views::Node& tree, catalogue::WidgetFamily family);

@@ -9,10 +9,13 @@
 // A member of type std::optional<T> is optional (missing or null gives absent; left out when
 // encoding); every other member is required (missing, null or the wrong JSON type fails the
 // record). Keys that no field names are ignored. decode<R> and encode<R> walk that one table.
+// A key that an object holds more than once counts once, at its first occurrence (ObjectMembers).
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "records/date.hpp"
+#include "records/decode_error.hpp"
 #include "records/json_writer.hpp"
 #include "records/uuid.hpp"
 
@@ -38,9 +42,12 @@ struct CodingOptions {
   DateStrategy dates = DateStrategy::deferredToDate;
 };
 
+// template <class Why> static bool decode(JsonValue, const CodingOptions&, T&, Why&);
+// static void encode(JsonWriter&, const T&, const CodingOptions&);
+// `Why` is told why a value is refused (see Reasons below); the widgets pass one that keeps
+// nothing.
 template <class T>
-struct JsonCodec;  // static bool decode(JsonValue, const CodingOptions&, T&);
-                   // static void encode(JsonWriter&, const T&, const CodingOptions&);
+struct JsonCodec;
 
 template <class R>
 struct RecordFields;
@@ -96,13 +103,141 @@ constexpr std::string_view enumText(E value) {
   return {};
 }
 
+// --- objects -------------------------------------------------------------------------------
+
+// The members of a JSON object as every reader here sees them. A key that the object holds more
+// than once counts at its first occurrence; its later occurrences are ignored unread, whatever
+// their values. Records (their fields, found by key) and maps (their entries, walked in order)
+// both read objects through this, so the rule is the same for every object the store holds.
+class ObjectMembers {
+ public:
+  explicit ObjectMembers(simdjson::dom::object object) : object_(object) {}
+
+  // The value of the key's first occurrence; false when the object does not hold the key.
+  bool find(std::string_view key, JsonValue& value) const {
+    return object_.at_key(key).get(value) == simdjson::SUCCESS;  // at_key stops at the first
+  }
+
+  // Fills `map` (keyed by text) with one entry for each key, in the object's order, the map
+  // itself telling which keys came before: `fill(entry, value)` is called only for a key's first
+  // occurrence, with the entry just made for it, until it returns false. True when every call
+  // returned true.
+  template <class Map, class Fill>
+  bool intoMap(Map& map, Fill&& fill) const {
+    for (auto [key, value] : object_) {
+      const auto [entry, first] = map.try_emplace(std::string(key));
+      if (!first) continue;
+      if (!fill(*entry, value)) return false;
+    }
+    return true;
+  }
+
+ private:
+  simdjson::dom::object object_;
+};
+
+// --- reasons -------------------------------------------------------------------------------
+
+namespace detail {
+
+// The reasons nobody asked for: every call does nothing, so a decoding that is handed this
+// compiles to the one it would be without reasons.
+struct NoReason {
+  void missing() {}
+  void null() {}
+  void wrongType(const char*, JsonValue) {}
+  void notUUID(std::string_view) {}
+  void notDate(std::string_view) {}
+  template <class E>
+  void notListed(std::string_view) {}
+  template <class Step>
+  void at(Step) {}
+};
+
+// Fills a DecodeError. The value that fails says what was wrong; each level it is inside then
+// adds its key or position on the way out, so the path is gathered innermost first and turned
+// round once at the top (finish).
+class Reason {
+ public:
+  explicit Reason(DecodeError& error) : error_(error) {}
+
+  void missing() { error_.problem = DecodeProblem::missing; }
+  void null() { error_.problem = DecodeProblem::null; }
+  void wrongType(const char* expected, JsonValue found) {
+    error_.problem = DecodeProblem::wrongType;
+    error_.expected = expected;
+    error_.found = typeName(found);
+    error_.value = numberText(found);
+  }
+  void notUUID(std::string_view text) { refuse(DecodeProblem::notUUID, text); }
+  void notDate(std::string_view text) { refuse(DecodeProblem::notDate, text); }
+  template <class E>
+  void notListed(std::string_view text) {
+    refuse(DecodeProblem::notListed, text);
+    for (const auto& [value, name] : EnumTexts<E>::cases) error_.allowed.emplace_back(name);
+  }
+  void at(std::string_view key) { error_.path.emplace_back(std::string(key)); }
+  void at(std::size_t index) { error_.path.emplace_back(index); }
+
+  void finish() { std::reverse(error_.path.begin(), error_.path.end()); }
+
+ private:
+  void refuse(DecodeProblem problem, std::string_view text) {
+    error_.problem = problem;
+    error_.value.assign(text);
+  }
+  static const char* typeName(JsonValue v) {
+    switch (v.type()) {
+      case simdjson::dom::element_type::ARRAY:
+        return "array";
+      case simdjson::dom::element_type::OBJECT:
+        return "object";
+      case simdjson::dom::element_type::INT64:
+      case simdjson::dom::element_type::UINT64:
+      case simdjson::dom::element_type::DOUBLE:
+        return "number";
+      case simdjson::dom::element_type::STRING:
+        return "string";
+      case simdjson::dom::element_type::BOOL:
+        return "boolean";
+      case simdjson::dom::element_type::NULL_VALUE:
+        return "null";
+    }
+    return "value";
+  }
+  // A number is shown with what it holds (it may be of the right type but out of range).
+  static std::string numberText(JsonValue v) {
+    switch (v.type()) {
+      case simdjson::dom::element_type::INT64:
+        return std::to_string(v.get_int64().value_unsafe());
+      case simdjson::dom::element_type::UINT64:
+        return std::to_string(v.get_uint64().value_unsafe());
+      case simdjson::dom::element_type::DOUBLE: {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.17g", v.get_double().value_unsafe());
+        return buffer;
+      }
+      default:
+        return {};
+    }
+  }
+
+  DecodeError& error_;
+};
+
+}  // namespace detail
+
 // --- scalar codecs -------------------------------------------------------------------------
 
 template <>
 struct JsonCodec<std::string> {
-  static bool decode(JsonValue v, const CodingOptions&, std::string& out) {
+  template <class Why>
+  static bool decode(JsonValue v, const CodingOptions&, std::string& out, Why& why) {
     std::string_view s;
-    if (v.get_string().get(s)) return false;
+    if (v.get_string().get(s)) {
+      why.wrongType("string", v);
+      return false;
+    }
     out.assign(s);
     return true;
   }
@@ -111,8 +246,13 @@ struct JsonCodec<std::string> {
 
 template <>
 struct JsonCodec<bool> {
-  static bool decode(JsonValue v, const CodingOptions&, bool& out) {
-    return !v.get_bool().get(out);
+  template <class Why>
+  static bool decode(JsonValue v, const CodingOptions&, bool& out, Why& why) {
+    if (v.get_bool().get(out)) {
+      why.wrongType("boolean", v);
+      return false;
+    }
+    return true;
   }
   static void encode(JsonWriter& w, bool v, const CodingOptions&) { w.boolean(v); }
 };
@@ -120,7 +260,8 @@ struct JsonCodec<bool> {
 // A signed 64-bit integer: an integer literal in range, or a number with no fraction that fits.
 template <>
 struct JsonCodec<int64_t> {
-  static bool decode(JsonValue v, const CodingOptions&, int64_t& out) {
+  template <class Why>
+  static bool decode(JsonValue v, const CodingOptions&, int64_t& out, Why& why) {
     switch (v.type()) {
       case simdjson::dom::element_type::INT64:
         out = v.get_int64().value_unsafe();
@@ -128,21 +269,24 @@ struct JsonCodec<int64_t> {
       case simdjson::dom::element_type::DOUBLE: {
         const double d = v.get_double().value_unsafe();
         if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0) || std::trunc(d) != d) {
-          return false;
+          break;
         }
         out = static_cast<int64_t>(d);
         return true;
       }
       default:
-        return false;  // UINT64 is beyond the signed range; anything else is not a number
+        break;  // UINT64 is beyond the signed range; anything else is not a number
     }
+    why.wrongType("integer (64-bit)", v);
+    return false;
   }
   static void encode(JsonWriter& w, int64_t v, const CodingOptions&) { w.integer(v); }
 };
 
 template <>
 struct JsonCodec<double> {
-  static bool decode(JsonValue v, const CodingOptions&, double& out) {
+  template <class Why>
+  static bool decode(JsonValue v, const CodingOptions&, double& out, Why& why) {
     switch (v.type()) {
       case simdjson::dom::element_type::INT64:
         out = static_cast<double>(v.get_int64().value_unsafe());
@@ -154,6 +298,7 @@ struct JsonCodec<double> {
         out = v.get_double().value_unsafe();
         return true;
       default:
+        why.wrongType("number", v);
         return false;
     }
   }
@@ -162,11 +307,18 @@ struct JsonCodec<double> {
 
 template <>
 struct JsonCodec<Uuid> {
-  static bool decode(JsonValue v, const CodingOptions&, Uuid& out) {
+  template <class Why>
+  static bool decode(JsonValue v, const CodingOptions&, Uuid& out, Why& why) {
     std::string_view s;
-    if (v.get_string().get(s)) return false;
+    if (v.get_string().get(s)) {
+      why.wrongType("string (a UUID)", v);
+      return false;
+    }
     auto parsed = Uuid::parse(s);
-    if (!parsed) return false;
+    if (!parsed) {
+      why.notUUID(s);
+      return false;
+    }
     out = *parsed;
     return true;
   }
@@ -175,17 +327,28 @@ struct JsonCodec<Uuid> {
 
 template <>
 struct JsonCodec<Date> {
-  static bool decode(JsonValue v, const CodingOptions& o, Date& out) {
+  template <class Why>
+  static bool decode(JsonValue v, const CodingOptions& o, Date& out, Why& why) {
     if (o.dates == DateStrategy::iso8601) {
       std::string_view s;
-      if (v.get_string().get(s)) return false;
+      if (v.get_string().get(s)) {
+        why.wrongType("string (an RFC 3339 date-time)", v);
+        return false;
+      }
       auto parsed = parseRFC3339(s);
-      if (!parsed) return false;
+      if (!parsed) {
+        why.notDate(s);
+        return false;
+      }
       out = *parsed;
       return true;
     }
     double seconds;
-    if (!JsonCodec<double>::decode(v, o, seconds)) return false;
+    detail::NoReason none;
+    if (!JsonCodec<double>::decode(v, o, seconds, none)) {
+      why.wrongType("number (seconds since 2001-01-01)", v);
+      return false;
+    }
     out = Date{seconds};
     return true;
   }
@@ -200,11 +363,18 @@ struct JsonCodec<Date> {
 
 template <TextEnum E>
 struct JsonCodec<E> {
-  static bool decode(JsonValue v, const CodingOptions&, E& out) {
+  template <class Why>
+  static bool decode(JsonValue v, const CodingOptions&, E& out, Why& why) {
     std::string_view s;
-    if (v.get_string().get(s)) return false;
+    if (v.get_string().get(s)) {
+      why.wrongType("string", v);
+      return false;
+    }
     auto parsed = enumFromText<E>(s);
-    if (!parsed) return false;
+    if (!parsed) {
+      why.template notListed<E>(s);
+      return false;
+    }
     out = *parsed;
     return true;
   }
@@ -213,16 +383,37 @@ struct JsonCodec<E> {
 
 // --- containers ----------------------------------------------------------------------------
 
+namespace detail {
+
+// Decodes an element of an array or a value of a map, which may not be null.
+template <class T, class Why>
+bool decodeInside(JsonValue v, const CodingOptions& o, T& out, Why& why) {
+  if (v.is_null()) {
+    why.null();
+    return false;
+  }
+  return JsonCodec<T>::decode(v, o, out, why);
+}
+
+}  // namespace detail
+
 template <class T>
 struct JsonCodec<std::vector<T>> {
-  static bool decode(JsonValue v, const CodingOptions& o, std::vector<T>& out) {
+  template <class Why>
+  static bool decode(JsonValue v, const CodingOptions& o, std::vector<T>& out, Why& why) {
     simdjson::dom::array array;
-    if (v.get_array().get(array)) return false;
+    if (v.get_array().get(array)) {
+      why.wrongType("array", v);
+      return false;
+    }
     out.clear();
     out.reserve(array.size());
     for (JsonValue element : array) {
       T item{};
-      if (element.is_null() || !JsonCodec<T>::decode(element, o, item)) return false;
+      if (!detail::decodeInside(element, o, item, why)) {
+        why.at(out.size());
+        return false;
+      }
       out.push_back(std::move(item));
     }
     return true;
@@ -236,16 +427,19 @@ struct JsonCodec<std::vector<T>> {
 
 template <class T>
 struct JsonCodec<std::map<std::string, T>> {
-  static bool decode(JsonValue v, const CodingOptions& o, std::map<std::string, T>& out) {
+  template <class Why>
+  static bool decode(JsonValue v, const CodingOptions& o, std::map<std::string, T>& out, Why& why) {
     simdjson::dom::object object;
-    if (v.get_object().get(object)) return false;
-    out.clear();
-    for (auto [key, value] : object) {
-      T item{};
-      if (value.is_null() || !JsonCodec<T>::decode(value, o, item)) return false;
-      out.insert_or_assign(std::string(key), std::move(item));
+    if (v.get_object().get(object)) {
+      why.wrongType("object", v);
+      return false;
     }
-    return true;
+    out.clear();
+    return ObjectMembers(object).intoMap(out, [&](auto& entry, JsonValue value) {
+      if (detail::decodeInside(value, o, entry.second, why)) return true;
+      why.at(std::string_view(entry.first));
+      return false;
+    });
   }
   static void encode(JsonWriter& w, const std::map<std::string, T>& v, const CodingOptions& o) {
     w.beginObject();
@@ -261,25 +455,41 @@ struct JsonCodec<std::map<std::string, T>> {
 
 namespace detail {
 
-template <class R, class M>
-bool decodeField(simdjson::dom::object object, const Field<R, M>& f, const CodingOptions& outer,
-                 R& out) {
+template <class R, class M, class Why>
+bool decodeField(ObjectMembers object, const Field<R, M>& f, const CodingOptions& outer, R& out,
+                 Why& why) {
   CodingOptions o = outer;
   if (f.dates) o.dates = *f.dates;
   JsonValue value;
-  const bool missing = object.at_key(f.key).get(value) != simdjson::SUCCESS || value.is_null();
+  const bool present = object.find(f.key, value);
+  const bool missing = !present || value.is_null();
   if constexpr (IsOptional<M>::value) {
     if (missing) {
       (out.*f.member).reset();
       return true;
     }
     typename M::value_type item{};
-    if (!JsonCodec<typename M::value_type>::decode(value, o, item)) return false;
+    if (!JsonCodec<typename M::value_type>::decode(value, o, item, why)) {
+      why.at(f.key);
+      return false;
+    }
     (out.*f.member) = std::move(item);
     return true;
   } else {
-    if (missing) return false;
-    return JsonCodec<M>::decode(value, o, out.*f.member);
+    if (missing) {
+      if (present) {
+        why.null();
+      } else {
+        why.missing();
+      }
+      why.at(f.key);
+      return false;
+    }
+    if (!JsonCodec<M>::decode(value, o, out.*f.member, why)) {
+      why.at(f.key);
+      return false;
+    }
+    return true;
   }
 }
 
@@ -301,11 +511,16 @@ void encodeField(JsonWriter& w, const Field<R, M>& f, const CodingOptions& outer
 
 template <Record R>
 struct JsonCodec<R> {
-  static bool decode(JsonValue v, const CodingOptions& o, R& out) {
+  template <class Why>
+  static bool decode(JsonValue v, const CodingOptions& o, R& out, Why& why) {
     simdjson::dom::object object;
-    if (v.get_object().get(object)) return false;
+    if (v.get_object().get(object)) {
+      why.wrongType("object", v);
+      return false;
+    }
+    const ObjectMembers members(object);
     return std::apply(
-        [&](const auto&... f) { return (detail::decodeField(object, f, o, out) && ...); },
+        [&](const auto&... f) { return (detail::decodeField(members, f, o, out, why) && ...); },
         RecordFields<R>::fields);
   }
   static void encode(JsonWriter& w, const R& in, const CodingOptions& o) {
@@ -320,7 +535,20 @@ struct JsonCodec<R> {
 template <class T>
 std::optional<T> decodeValue(JsonValue v, const CodingOptions& o) {
   T out{};
-  if (v.is_null() || !JsonCodec<T>::decode(v, o, out)) return std::nullopt;
+  detail::NoReason none;
+  if (!detail::decodeInside(v, o, out, none)) return std::nullopt;
+  return out;
+}
+
+// The same, saying in `why` why a value is refused (`why` is left alone when it decodes).
+template <class T>
+std::optional<T> decodeValue(JsonValue v, const CodingOptions& o, DecodeError& why) {
+  T out{};
+  detail::Reason reason(why);
+  if (!detail::decodeInside(v, o, out, reason)) {
+    reason.finish();
+    return std::nullopt;
+  }
   return out;
 }
 

@@ -8,9 +8,13 @@
 #include <vector>
 
 #include "records/codec.hpp"
+#include "records/decode_error.hpp"
 #include "records/json_array_stream.hpp"
 
 namespace orvane::records {
+
+// Fills `why` for a text that the parser refused with `error`.
+void refusedText(std::string_view text, simdjson::error_code error, DecodeError& why);
 
 class JsonReader {
  public:
@@ -27,6 +31,17 @@ class JsonReader {
     JsonValue root;
     if (parser_.parse(text).get(root)) return std::nullopt;
     return decodeValue<T>(root, o);
+  }
+  // The same, saying in `why` why the text is refused: where it stops being JSON, or what in the
+  // value does not decode (see decodeValue).
+  template <class T>
+  std::optional<T> decode(const std::string& text, const CodingOptions& o, DecodeError& why) {
+    JsonValue root;
+    if (const auto error = parser_.parse(text).get(root)) {
+      refusedText(text, error, why);
+      return std::nullopt;
+    }
+    return decodeValue<T>(root, o, why);
   }
 
  private:

@@ -80,9 +80,10 @@ class RecordList {
 
 template <class T>
 struct JsonCodec<RecordList<T>> {
-  static bool decode(JsonValue v, const CodingOptions& o, RecordList<T>& out) {
+  template <class Why>
+  static bool decode(JsonValue v, const CodingOptions& o, RecordList<T>& out, Why& why) {
     std::vector<T> items;
-    if (!JsonCodec<std::vector<T>>::decode(v, o, items)) return false;
+    if (!JsonCodec<std::vector<T>>::decode(v, o, items, why)) return false;
     out = RecordList<T>(std::move(items));
     return true;
   }

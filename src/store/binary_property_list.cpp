@@ -32,6 +32,14 @@ constexpr unsigned kArray = 0xA;
 constexpr unsigned kSet = 0xC;
 constexpr unsigned kDictionary = 0xD;
 
+// The name of an object type (a marker's high four bits) as property-list tools call it.
+std::string_view typeName(unsigned type) {
+  static constexpr std::string_view kNames[16] = {
+      "boolean", "integer", "real",  "date",  "data", "string",     "string", "value",
+      "uid",     "value",   "array", "value", "set",  "dictionary", "value",  "value"};
+  return kNames[type & 0xF];
+}
+
 bool isContainer(unsigned type) {
   return type == kArray || type == kSet || type == kDictionary;
 }
@@ -259,10 +267,10 @@ class BinaryGraph {
       std::uint64_t valueIndex = 0;
       Object value;
       if (!reference(top, top.count + i, valueIndex) || !readObject(valueIndex, value)) return {};
-      if (value.type != kData) return {Result::noDataValue};
-      return {Result::dataValue, value.at, value.count};
+      if (value.type != kData) return {Result::otherValue, 0, 0, typeName(value.type)};
+      return {Result::dataValue, value.at, value.count, {}};
     }
-    return {Result::noDataValue};
+    return {Result::noSuchKey, 0, 0, {}};
   }
 
  private:

@@ -15,16 +15,21 @@ namespace orvane::store {
 // most kMaxPropertyListNesting containers and expands to no more nodes than there are bytes.
 bool binaryGraphWithinParserLimits(std::string_view bytes);
 
+// What a lookup of a key in a property list's top dictionary finds, binary or XML.
+enum class ValueFound {
+  notAPropertyList,  // the parser would not read the file, or its top object is no dictionary
+  noSuchKey,         // the top dictionary holds no such key
+  otherValue,        // the key's value is not data
+  dataValue,         // the key's value is data
+};
+
 // What a lookup in the top dictionary found.
 struct BinaryDataLookup {
-  enum class Result {
-    notAPropertyList,  // the parser would not read the file, or its top object is no dictionary
-    noDataValue,       // no such key, or its value is not data
-    dataValue,         // the value's bytes are [offset, offset + length) of the file
-  };
+  using Result = ValueFound;
   Result result = Result::notAPropertyList;
-  std::uint64_t offset = 0;
+  std::uint64_t offset = 0;  // dataValue: the value's bytes are [offset, offset + length)
   std::uint64_t length = 0;
+  std::string_view valueType;  // otherValue: "string", "integer", "dictionary", ...
 };
 
 // Looks `key` up in the binary property list held by the first `fileSize` bytes of `fd`, read

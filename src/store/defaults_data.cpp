@@ -112,33 +112,55 @@ bool DefaultsData::forEachPiece(const std::function<bool(std::string_view piece)
   return source_->forEachPiece(visit);
 }
 
-std::optional<DefaultsData> openDefaultsData(const AppGroup& group, std::string_view key) {
+DefaultsLookup lookUpDefaultsData(const AppGroup& group, std::string_view key) {
+  DefaultsLookup out;
   // O_NONBLOCK: opening a FIFO must not wait for a writer; anything not regular is refused after.
   Descriptor fd(::open(preferencesFile(group).c_str(), kOpenFlags));
-  if (fd.get() < 0) return std::nullopt;
+  if (fd.get() < 0) {
+    out.fileProblem = FileProblem::cannotOpen;
+    out.openError = errno;
+    return out;
+  }
   struct stat st;
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
-      static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
-    return std::nullopt;
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
+    out.fileProblem = FileProblem::notRegularFile;
+    return out;
   }
   const auto fileSize = static_cast<std::uint64_t>(st.st_size);
+  if (fileSize > kMaxFileBytes) {
+    out.fileProblem = FileProblem::tooLarge;
+    return out;
+  }
   char magic[kBinaryMagic.size()];
   if (fileSize >= sizeof magic && readExactly(fd.get(), magic, sizeof magic, 0) &&
       kBinaryMagic == std::string_view(magic, sizeof magic)) {
     const BinaryDataLookup found = findBinaryDataValue(fd.get(), fileSize, key);
-    if (found.result != BinaryDataLookup::Result::dataValue) return std::nullopt;
-    return DefaultsData(
-        std::make_shared<const FileRange>(std::move(fd), found.offset, found.length));
+    out.found = found.result;
+    out.valueType = found.valueType;
+    if (found.result == ValueFound::dataValue) {
+      out.data = DefaultsData(
+          std::make_shared<const FileRange>(std::move(fd), found.offset, found.length));
+    }
+    return out;
   }
   // Any other file (XML) is read whole and parsed by the property-list parser.
-  std::optional<std::string> value;
+  PropertyListValue value;
   {
     std::string bytes;
-    if (!readOpenFile(fd.get(), bytes)) return std::nullopt;
-    value = dataValueInPropertyList(bytes, key);
+    out.fileProblem = readOpenFileExplained(fd.get(), bytes);
+    if (out.fileProblem != FileProblem::none) return out;
+    value = lookUpPropertyList(bytes, key);
   }
-  if (!value) return std::nullopt;
-  return DefaultsData(std::make_shared<const HeldBytes>(std::move(*value)));
+  out.found = value.found;
+  out.valueType = std::move(value.valueType);
+  if (value.found == ValueFound::dataValue) {
+    out.data = DefaultsData(std::make_shared<const HeldBytes>(std::move(value.bytes)));
+  }
+  return out;
+}
+
+std::optional<DefaultsData> openDefaultsData(const AppGroup& group, std::string_view key) {
+  return lookUpDefaultsData(group, key).data;
 }
 
 }  // namespace orvane::store

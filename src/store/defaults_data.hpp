@@ -8,9 +8,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "store/app_group.hpp"
+#include "store/binary_property_list.hpp"
+#include "store/files.hpp"
 
 namespace orvane::store {
 
@@ -42,5 +45,15 @@ class DefaultsData {
 // with a dictionary at the top, a missing key, or a value of any other type: the same verdicts
 // as the property-list parser's (dataValueInPropertyList) on the file's bytes.
 std::optional<DefaultsData> openDefaultsData(const AppGroup& group, std::string_view key);
+
+// What openDefaultsData finds under a key, and why it finds no value when it finds none.
+struct DefaultsLookup {
+  FileProblem fileProblem = FileProblem::none;  // why the file could not be read, if it could not
+  int openError = 0;                            // errno, when it could not be opened
+  ValueFound found = ValueFound::notAPropertyList;  // in a file that was read
+  std::string valueType;                            // otherValue: "string", "integer", ...
+  std::optional<DefaultsData> data;                 // dataValue: the value
+};
+DefaultsLookup lookUpDefaultsData(const AppGroup& group, std::string_view key);
 
 }  // namespace orvane::store

@@ -18,7 +18,7 @@ void FileBatch::add(std::string_view name) {
   file.read = false;
 }
 
-bool readRestOfFile(int fd, std::string& buffer, std::size_t used, std::size_t expected) {
+FileProblem readRestOfFile(int fd, std::string& buffer, std::size_t used, std::size_t expected) {
   for (;;) {
     if (buffer.capacity() < used + 1 + kReadSlack) {
       // Growing past the limit by one byte is enough to see that a file is over it.
@@ -30,28 +30,33 @@ bool readRestOfFile(int fd, std::string& buffer, std::size_t used, std::size_t e
     const ssize_t n = ::pread(fd, buffer.data() + used, room, static_cast<off_t>(used));
     if (n < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return FileProblem::readFailed;
     }
     used += static_cast<std::size_t>(n);
-    if (used > kMaxFileBytes) return false;
+    if (used > kMaxFileBytes) return FileProblem::tooLarge;
     if (n == 0) break;
     // A regular file gives less than asked only at its end. Short of the size that fstat
     // said, the file shrank or the read stopped early: one more read tells which.
     if (static_cast<std::size_t>(n) < room && used >= expected) break;
   }
   buffer.resize(used);
-  return true;
+  return FileProblem::none;
 }
 
-bool readOpenFile(int fd, std::string& buffer) {
+FileProblem readOpenFileExplained(int fd, std::string& buffer) {
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (::fstat(fd, &st) != 0) return FileProblem::readFailed;
+  if (!S_ISREG(st.st_mode)) return FileProblem::notRegularFile;
   const auto expected = static_cast<std::size_t>(st.st_size);
-  if (expected > kMaxFileBytes) return false;
+  if (expected > kMaxFileBytes) return FileProblem::tooLarge;
   buffer.clear();
   // One byte more than the size said, so that a read which fills the room shows growth.
   buffer.reserve(expected + 1 + kReadSlack);
   return readRestOfFile(fd, buffer, 0, expected);
+}
+
+bool readOpenFile(int fd, std::string& buffer) {
+  return readOpenFileExplained(fd, buffer) == FileProblem::none;
 }
 
 void closeDescriptors(std::vector<int>& fds) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "store/files.hpp"
+
 namespace orvane::store {
 
 // How every record file is opened: read-only, and without waiting when it is a FIFO.
@@ -37,11 +39,13 @@ class FileBatch {
 // Reads a regular file of at most kMaxFileBytes whole from an open descriptor (its fstat is
 // checked before anything is read). False when it is not such a file or a read fails.
 bool readOpenFile(int fd, std::string& buffer);
+// The same, saying why it could not.
+FileProblem readOpenFileExplained(int fd, std::string& buffer);
 
 // Reads on from byte `used` (already in `buffer`) to the end of the file, however far that is
-// from `expected` (the size fstat gave), and keeps kReadSlack bytes of spare capacity. False
-// past kMaxFileBytes or on a read error.
-bool readRestOfFile(int fd, std::string& buffer, std::size_t used, std::size_t expected);
+// from `expected` (the size fstat gave), and keeps kReadSlack bytes of spare capacity. tooLarge
+// past kMaxFileBytes, readFailed on a read error.
+FileProblem readRestOfFile(int fd, std::string& buffer, std::size_t used, std::size_t expected);
 
 // Closes every descriptor of `fds` and empties it: one close_range for each run of consecutive
 // numbers (the descriptors of one batch, opened one after another, mostly are one run).

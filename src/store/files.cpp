@@ -2,8 +2,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 
 #include "store/file_batch.hpp"
@@ -70,9 +72,24 @@ std::optional<std::filesystem::path> firstJSONFile(const std::filesystem::path& 
   return std::nullopt;
 }
 
-bool readFileInto(const std::filesystem::path& file, std::string& buffer) {
+FileProblem readFileExplained(const std::filesystem::path& file, std::string& buffer,
+                              int& openError) {
   // O_NONBLOCK: opening a FIFO must not wait for a writer; anything not regular is refused after.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const int fd = ::open(file.c_str(), kOpenFlags);
+  if (fd < 0) {
+    openError = errno;
+    // A socket cannot be opened at all; it is still no regular file.
+    struct stat st;
+    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return FileProblem::notRegularFile;
+    return FileProblem::cannotOpen;
+  }
+  const FileProblem problem = readOpenFileExplained(fd, buffer);
+  ::close(fd);
+  return problem;
+}
+
+bool readFileInto(const std::filesystem::path& file, std::string& buffer) {
+  const int fd = ::open(file.c_str(), kOpenFlags);
   if (fd < 0) return false;
   const bool ok = readOpenFile(fd, buffer);
   ::close(fd);

@@ -38,6 +38,20 @@ std::optional<std::string> readFileData(const std::filesystem::path& file);
 // Reads into `buffer` (reusing its storage); false when readFileData would give none.
 bool readFileInto(const std::filesystem::path& file, std::string& buffer);
 
+// Why a file gives none, for telling people; the readers above only look at whether it is none.
+enum class FileProblem {
+  none,            // read
+  cannotOpen,      // missing, no permission, a link that leads nowhere or loops
+  notRegularFile,  // a directory, FIFO, socket or device
+  tooLarge,        // over kMaxFileBytes
+  readFailed,      // a read failed on the way
+};
+
+// Reads as readFileInto does and says why it could not; `openError` is set to errno when the file
+// could not be opened.
+FileProblem readFileExplained(const std::filesystem::path& file, std::string& buffer,
+                              int& openError);
+
 // How forEachJSONFile reads: `batched` gives each batch of files to the kernel at once through
 // io_uring where the kernel allows it, `plain` opens, checks and reads one file after the other
 // and closes each batch at once; `automatic` reads plainly, or, when built with

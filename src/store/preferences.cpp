@@ -40,25 +40,45 @@ PlistPtr parseDictionary(const std::string& plistBytes) {
   return root;
 }
 
-std::optional<std::string> dataValueIn(const PlistPtr& root, std::string_view key) {
-  const std::string k(key);
-  plist_t value = plist_dict_get_item(root.get(), k.c_str());
-  if (!value || plist_get_node_type(value) != PLIST_DATA) return std::nullopt;
-  uint64_t length = 0;
-  const char* bytes = plist_get_data_ptr(value, &length);
-  std::string out;
-  out.reserve(length + kReadSlack);
-  if (bytes) out.assign(bytes, length);
-  return out;
+// The name of a libplist node type, as the binary reader names the same types.
+std::string_view typeName(plist_type type) {
+  static constexpr std::string_view kNames[] = {"boolean",    "integer", "real", "string", "array",
+                                                "dictionary", "date",    "data", "string", "uid"};
+  const auto index = static_cast<std::size_t>(type);
+  return index < std::size(kNames) ? kNames[index] : "value";
 }
 
 }  // namespace
 
+PropertyListValue lookUpPropertyList(const std::string& plistBytes, std::string_view key) {
+  using Found = PropertyListValue::Found;
+  PropertyListValue out;
+  const PlistPtr root = parseDictionary(plistBytes);
+  if (!root) return out;
+  const std::string k(key);
+  plist_t value = plist_dict_get_item(root.get(), k.c_str());
+  if (!value) {
+    out.found = Found::noSuchKey;
+    return out;
+  }
+  if (plist_get_node_type(value) != PLIST_DATA) {
+    out.found = Found::otherValue;
+    out.valueType = typeName(plist_get_node_type(value));
+    return out;
+  }
+  out.found = Found::dataValue;
+  uint64_t length = 0;
+  const char* bytes = plist_get_data_ptr(value, &length);
+  out.bytes.reserve(length + kReadSlack);
+  if (bytes) out.bytes.assign(bytes, length);
+  return out;
+}
+
 std::optional<std::string> dataValueInPropertyList(const std::string& plistBytes,
                                                    std::string_view key) {
-  const PlistPtr root = parseDictionary(plistBytes);
-  if (!root) return std::nullopt;
-  return dataValueIn(root, key);
+  PropertyListValue value = lookUpPropertyList(plistBytes, key);
+  if (value.found != PropertyListValue::Found::dataValue) return std::nullopt;
+  return std::move(value.bytes);
 }
 
 std::optional<std::string> readDefaultsData(const AppGroup& group, std::string_view key) {

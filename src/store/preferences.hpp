@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "store/app_group.hpp"
+#include "store/binary_property_list.hpp"
 
 namespace orvane::store {
 
@@ -23,5 +24,15 @@ std::optional<std::string> readDefaultsData(const AppGroup& group, std::string_v
 // The same lookup in the bytes of one property-list file.
 std::optional<std::string> dataValueInPropertyList(const std::string& plistBytes,
                                                    std::string_view key);
+
+// What the bytes of a property-list file hold under a key, for telling people why a value reads
+// as absent: dataValueInPropertyList gives the bytes exactly when `found` is dataValue.
+struct PropertyListValue {
+  using Found = ValueFound;
+  Found found = Found::notAPropertyList;
+  std::string valueType;  // otherValue: "string", "integer", "dictionary", ...
+  std::string bytes;      // dataValue: the value, with kReadSlack bytes of spare capacity
+};
+PropertyListValue lookUpPropertyList(const std::string& plistBytes, std::string_view key);
 
 }  // namespace orvane::store

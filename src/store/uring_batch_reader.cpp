@@ -166,10 +166,10 @@ void UringBatchReader::readOpened(FileBatch& batch) {
       } else {
         // The file grew into all the room, or the ring gave less than the file held (it does
         // not wait for pages that are not cached yet): read on plainly.
-        files[i].read = readRestOfFile(fds_[i], contents, used, sizes_[i]);
+        files[i].read = readRestOfFile(fds_[i], contents, used, sizes_[i]) == FileProblem::none;
       }
     } else if (cqe.res == -EAGAIN) {
-      files[i].read = readRestOfFile(fds_[i], contents, 0, sizes_[i]);
+      files[i].read = readRestOfFile(fds_[i], contents, 0, sizes_[i]) == FileProblem::none;
     }
     fds_[i] = -1;  // answered
   });
@@ -178,7 +178,7 @@ void UringBatchReader::readOpened(FileBatch& batch) {
     for (std::size_t i = 0; i < files.size(); ++i) {
       if (fds_[i] < 0) continue;
       files[i].contents.clear();
-      files[i].read = readRestOfFile(fds_[i], files[i].contents, 0, sizes_[i]);
+      files[i].read = readRestOfFile(fds_[i], files[i].contents, 0, sizes_[i]) == FileProblem::none;
     }
   }
 }

@@ -18,6 +18,19 @@
 
 namespace orvane::timelines {
 
+// What forEachRecordIn (below) does, with each element handed to `element(JsonValue)`
+// undecoded.
+template <class Element, class Piece>
+bool forEachElementIn(const store::DefaultsData& data, Element&& element, Piece&& piece) {
+  static_assert(store::kReadSlack >= simdjson::SIMDJSON_PADDING);
+  records::JsonArrayStream stream;
+  std::size_t index = 0;
+  const bool read = data.forEachPiece([&](std::string_view text) {
+    return piece(text, index++) && stream.feed(text, /*padded=*/true, element);
+  });
+  return read && stream.finish();
+}
+
 // Visits every element of a preferences value that holds a JSON array, in stored order, as a
 // decoded T; `visit(T&&)` returns false to stop. Returns false for text that is not a JSON array,
 // an element that is not a valid T, a value that could not be read to its end, or a stop: one bad
@@ -27,18 +40,51 @@ namespace orvane::timelines {
 // and may stop the walk by returning false.
 template <class T, class Visit, class Piece>
 bool forEachRecordIn(const store::DefaultsData& data, Visit&& visit, Piece&& piece) {
-  static_assert(store::kReadSlack >= simdjson::SIMDJSON_PADDING);
-  records::JsonArrayStream stream;
   const records::CodingOptions options{};
-  const auto element = [&](records::JsonValue value) {
-    auto record = records::decodeValue<T>(value, options);
-    return record && visit(std::move(*record));
-  };
-  std::size_t index = 0;
-  const bool read = data.forEachPiece([&](std::string_view text) {
-    return piece(text, index++) && stream.feed(text, /*padded=*/true, element);
+  return forEachElementIn(
+      data,
+      [&](records::JsonValue value) {
+        auto record = records::decodeValue<T>(value, options);
+        return record && visit(std::move(*record));
+      },
+      piece);
+}
+
+// How many records the value holds when every element is a valid T (read as forEachRecordIn
+// reads it); none otherwise, with `why` saying which element is the first bad one and why, or
+// where the text stops being one JSON array.
+template <class T>
+std::optional<std::size_t> countRecordsIn(const store::DefaultsData& data,
+                                          records::DecodeError& why) {
+  std::size_t count = 0;
+  bool badElement = false;
+  const bool valid = forEachElementIn(
+      data,
+      [&](records::JsonValue value) {
+        if (records::decodeValue<T>(value, {}, why)) {
+          ++count;
+          return true;
+        }
+        why.path.insert(why.path.begin(), count);
+        badElement = true;
+        return false;
+      },
+      [](std::string_view, std::size_t) { return true; });
+  if (valid) return count;
+  if (badElement) return std::nullopt;
+  // The text is no JSON array: read whole, it says where.
+  std::string text;
+  text.reserve(data.size() + store::kReadSlack);
+  const bool whole = data.forEachPiece([&](std::string_view piece) {
+    text.append(piece);
+    return true;
   });
-  return read && stream.finish();
+  records::JsonReader reader;
+  if (!whole || reader.decode<std::vector<T>>(text, {}, why)) {
+    why = records::DecodeError{};
+    why.detail = "the value could not be read to its end";
+  }
+  return std::nullopt;
 }
 
 // Visits every element of the JSON array under `key`, as forEachRecordIn does; `visit(T&&)`

@@ -6,19 +6,40 @@
 
 namespace orvane::views {
 
-std::optional<FeedThumbnail> loadFeedThumbnail(std::string_view fileName,
-                                               const store::AppGroup& group) {
+ThumbnailLoad loadFeedThumbnailExplained(std::string_view fileName, const store::AppGroup& group) {
+  using Problem = ThumbnailLoad::Problem;
+  ThumbnailLoad out;
   // Checked first, so a name that climbs out of the folder never reaches the file system.
-  if (!store::isPlainPathComponent(fileName)) return std::nullopt;
+  if (!store::isPlainPathComponent(fileName)) {
+    out.problem = Problem::notPlainName;
+    return out;
+  }
   const auto container = store::sharedContainerURL(group);
-  if (!container) return std::nullopt;
+  if (!container) {
+    out.problem = Problem::noContainer;
+    return out;
+  }
   const std::filesystem::path relative =
       std::filesystem::path(kFeedThumbnailsDirectory) / std::filesystem::path(fileName);
-  const auto bytes = store::readFileData(*container / relative);
-  if (!bytes) return std::nullopt;
-  auto image = decodeImage(*bytes);
-  if (!image) return std::nullopt;
-  return FeedThumbnail{relative.string(), std::make_shared<const DecodedImage>(std::move(*image))};
+  std::string bytes;
+  out.fileProblem = store::readFileExplained(*container / relative, bytes, out.openError);
+  if (out.fileProblem != store::FileProblem::none) {
+    out.problem = Problem::unreadable;
+    return out;
+  }
+  auto image = decodeImage(bytes);
+  if (!image) {
+    out.problem = Problem::notAnImage;
+    return out;
+  }
+  out.thumbnail =
+      FeedThumbnail{relative.string(), std::make_shared<const DecodedImage>(std::move(*image))};
+  return out;
+}
+
+std::optional<FeedThumbnail> loadFeedThumbnail(std::string_view fileName,
+                                               const store::AppGroup& group) {
+  return loadFeedThumbnailExplained(fileName, group).thumbnail;
 }
 
 }  // namespace orvane::views

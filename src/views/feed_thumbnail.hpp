@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "store/app_group.hpp"
+#include "store/files.hpp"
 #include "views/node.hpp"
 
 namespace orvane::views {
@@ -22,5 +23,15 @@ struct FeedThumbnail {
 // read, or its bytes are not an image. Reads and decodes the whole file on every call.
 std::optional<FeedThumbnail> loadFeedThumbnail(std::string_view fileName,
                                                const store::AppGroup& group);
+
+// The same, saying why there is none, for telling people.
+struct ThumbnailLoad {
+  enum class Problem { none, noContainer, notPlainName, unreadable, notAnImage };
+  Problem problem = Problem::none;
+  store::FileProblem fileProblem = store::FileProblem::none;  // unreadable: why
+  int openError = 0;                                          // unreadable: errno on open
+  std::optional<FeedThumbnail> thumbnail;                     // problem none: the image
+};
+ThumbnailLoad loadFeedThumbnailExplained(std::string_view fileName, const store::AppGroup& group);
 
 }  // namespace orvane::views

@@ -1,6 +1,6 @@
 #pragma once
 // One request as its handler sees it: what was asked, the id its path names, and the way to
-// answer, now or later from a callback on the loop (the connection is kept until then).
+// answer, now or later from a callback on the loop (whoever asked is kept until then).
 #include <memory>
 #include <string>
 
@@ -9,11 +9,22 @@
 
 namespace orvane::web {
 
-class Session;
+// Whoever asked: it holds the whole request and takes its answer. A connection's session is one;
+// the request path can be driven without a socket by another (request_path.hpp).
+class Asker {
+ public:
+  virtual ~Asker() = default;
+  virtual ServerContext& server() const = 0;
+  virtual const Request& request() const = 0;
+  // The answer. Only the first one counts; later ones are dropped.
+  virtual void respond(Response response) = 0;
+  // Turns the connection into an event stream, which is then the answer.
+  virtual void openEventStream() = 0;
+};
 
 class Exchange {
  public:
-  Exchange(std::shared_ptr<Session> session, std::string id);
+  Exchange(std::shared_ptr<Asker> asker, std::string id);
 
   ServerContext& server() const;
   // The live host; only called while the server runs (a handler runs only then).
@@ -29,7 +40,7 @@ class Exchange {
   void openEventStream() const;
 
  private:
-  std::shared_ptr<Session> session_;
+  std::shared_ptr<Asker> asker_;
   std::string id_;
 };
 

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <csignal>
 #include <cstdlib>
+#include <thread>
 
 #include "live/layout_file.hpp"
 #include "live/live_host.hpp"
@@ -21,7 +22,9 @@ constexpr int kExitUsage = 2;
 // threshold: glibc would raise it after the first large block freed, and then keep what every
 // later large read of the store (a folder, the preferences) freed.
 constexpr int kMapThreshold = 256 << 10;
-// After a signal, what is still under way (a drawing, the last chunk of a stream) gets this long.
+// After a signal, what the workers have under way (a drawing) gets this long before the program
+// ends all the same, and then the last chunks of the streams this long.
+constexpr auto kWorkersWait = std::chrono::seconds(1);
 constexpr auto kStopGrace = std::chrono::milliseconds(250);
 
 // One line, whatever the message holds.
@@ -30,6 +33,14 @@ std::string oneLine(std::string text) {
     if (c == '\n' || c == '\r') c = ' ';
   }
   return text;
+}
+
+// A whole number written in decimal digits, or none.
+std::optional<std::size_t> wholeNumber(std::string_view text) {
+  std::size_t number = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return number;
 }
 
 live::LiveOptions liveOptions(const store::AppGroup& appGroup,
@@ -44,10 +55,21 @@ live::LiveOptions liveOptions(const store::AppGroup& appGroup,
   o.opener = options.openWith;
   // A lower inotify watch limit, so that tests can see the host fall back to scanning.
   if (const char* limit = std::getenv("ORVANE_TEST_MAX_WATCHES")) {
-    std::size_t watches = 0;
-    const std::string_view text(limit);
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), watches);
-    if (ec == std::errc() && end == text.data() + text.size()) o.maxWatches = watches;
+    if (const auto watches = wholeNumber(limit)) o.maxWatches = *watches;
+  }
+  // KIND=SECONDS: every drawing of that widget takes that much longer, so that tests can see
+  // the other widgets go on meanwhile.
+  if (const char* slow = std::getenv("ORVANE_TEST_SLOW_DRAWING")) {
+    const std::string_view text(slow);
+    const auto at = text.find('=');
+    const auto seconds =
+        at == std::string_view::npos ? std::nullopt : wholeNumber(text.substr(at + 1));
+    if (seconds) {
+      o.drawProbe = [prefix = std::string(text.substr(0, at)) + "-",
+                     delay = std::chrono::seconds(*seconds)](const std::string& id) {
+        if (id.starts_with(prefix)) std::this_thread::sleep_for(delay);
+      };
+    }
   }
   return o;
 }
@@ -82,10 +104,11 @@ int runServe(const store::AppGroup& appGroup, const std::optional<records::Date>
 
   boost::asio::signal_set signals(loop, SIGINT, SIGTERM);
   boost::asio::steady_timer grace(loop);
+  bool workersEnded = true;
   signals.async_wait([&](const boost::system::error_code& ec, int) {
     if (ec) return;
     server->stop();
-    live->stop();
+    workersEnded = live->stop(kWorkersWait);
     grace.expires_after(kStopGrace);
     grace.async_wait([&](const boost::system::error_code&) { loop.stop(); });
   });
@@ -98,6 +121,12 @@ int runServe(const store::AppGroup& appGroup, const std::optional<records::Date>
   } catch (const std::exception& e) {
     err << "orvane-widgets: the live host stopped: " << oneLine(e.what()) << '\n';
     return 1;
+  }
+  // A drawing may take long and cannot be cut short: the program ends without waiting for it.
+  if (!workersEnded) {
+    out.flush();
+    err.flush();
+    std::_Exit(0);
   }
   return 0;
 }

@@ -2,31 +2,16 @@
 
 #include <vector>
 
-#include "catalogue/bundle_json.hpp"
-#include "catalogue/orvane_widgets.hpp"
 #include "web/listener.hpp"
-#include "web/page.hpp"
 #include "web/server_context.hpp"
 #include "web/token.hpp"
 
 namespace orvane::web {
-namespace {
-
-std::string bundleJson() {
-  records::JsonWriter w;
-  catalogue::writeBundle(w, catalogue::OrvaneWidgets());
-  return w.take();
-}
-
-}  // namespace
 
 Server::Server(boost::asio::io_context& loop, live::LiveHost& live, ServerOptions options)
     : context_(std::make_shared<ServerContext>(loop, live, options)) {
   listener_ = std::make_shared<Listener>(context_, options.port);
-  context_->port = listener_->port();
-  context_->token = makeToken();
-  context_->page = pageWithToken(context_->token);
-  context_->bundleJson = bundleJson();
+  context_->fixForTheRun(listener_->port(), makeToken());
 }
 
 Server::~Server() {

@@ -24,6 +24,10 @@ struct ServerContext {
   ServerContext(asio::io_context& l, live::LiveHost& host, ServerOptions o)
       : loop(l), live(&host), options(o) {}
 
+  // Sets what is fixed for the run: the port bound, the token, and the page and the bundle's
+  // JSON made once.
+  void fixForTheRun(std::uint16_t boundPort, std::string runToken);
+
   asio::io_context& loop;
   live::LiveHost* live;  // none once the server has stopped
   ServerOptions options;

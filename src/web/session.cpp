@@ -1,10 +1,8 @@
 #include "web/session.hpp"
 
 #include <boost/asio/write.hpp>
-#include <limits>
 
 #include "web/event_stream.hpp"
-#include "web/request_checks.hpp"
 #include "web/responses.hpp"
 
 namespace orvane::web {
@@ -15,8 +13,6 @@ namespace {
 constexpr auto kSendTimeout = std::chrono::seconds(30);
 constexpr auto kCloseTimeout = std::chrono::seconds(2);
 constexpr std::size_t kDrainedAtMost = std::size_t{1} << 20;
-constexpr std::string_view kHeadTooLarge = "the request head is over 16 KiB";
-constexpr std::string_view kBodyTooLarge = "the request body is over 64 KiB";
 
 bool endsQuietly(beast::error_code ec) {
   return ec == http::error::end_of_stream || ec == beast::error::timeout ||
@@ -49,11 +45,7 @@ void Session::close() {
 
 void Session::readHead() {
   if (closed_) return;
-  parser_.emplace();
-  parser_->header_limit(static_cast<std::uint32_t>(kHeadLimit));
-  // The body's size is judged once the head has passed its checks (see onHead). (An unset limit
-  // is not used: Boost 1.74 compares lengths against it as if it were zero.)
-  parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
+  startParser(parser_);
   answered_ = false;
   route_ = {};
   stream_.expires_after(server_->options.requestTimeout);
@@ -64,28 +56,13 @@ void Session::readHead() {
 
 void Session::onHead(beast::error_code ec) {
   if (closed_) return;
-  if (ec == http::error::header_limit) {
-    return refuse(http::status::request_header_fields_too_large, kHeadTooLarge);
-  }
   if (ec == http::error::partial_message || endsQuietly(ec)) return close();
-  if (ec) return refuse(http::status::bad_request, "malformed request: " + ec.message());
-
-  const auto& head = parser_->get().base();
-  if (auto why = refusal(head, server_->port, server_->token)) {
-    return refuse(http::status::forbidden, *why);
-  }
-  route_ = matchRoute(head.method(), head.target());
-  if (!route_.route) {
-    if (route_.allowed.empty()) return refuse(http::status::not_found, "no such path");
-    return refuse(http::status::method_not_allowed, "this path takes " + route_.allowed,
-                  route_.allowed);
-  }
-  if (parser_->content_length().value_or(0) > kBodyLimit) {
-    return refuse(http::status::payload_too_large, kBodyTooLarge);
-  }
+  auto verdict = judgeHead(*server_, ec, *parser_);
+  if (const auto* refused = std::get_if<Refusal>(&verdict)) return refuse(*refused);
+  route_ = std::get<RouteMatch>(std::move(verdict));
   if (parser_->is_done()) return dispatch();
-  parser_->body_limit(kBodyLimit);
   // A client that waits to be asked for its body (curl does, for bodies over a kilobyte) is.
+  const auto& head = parser_->get().base();
   const auto expect = head.find(http::field::expect);
   if (expect != head.end() && beast::iequals(expect->value(), "100-continue")) {
     static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -108,32 +85,21 @@ void Session::readBody() {
 
 void Session::onBody(beast::error_code ec) {
   if (closed_) return;
-  if (ec == http::error::body_limit) {
-    return refuse(http::status::payload_too_large, kBodyTooLarge);
-  }
   if (ec == http::error::partial_message || endsQuietly(ec)) return close();
-  if (ec) return refuse(http::status::bad_request, "malformed request body: " + ec.message());
+  if (const auto refused = judgeBody(ec)) return refuse(*refused);
   dispatch();
 }
 
 void Session::dispatch() {
   // Nothing more is read until the answer is sent: the handler may answer later.
   stream_.expires_never();
-  const Exchange exchange(shared_from_this(), route_.id);
-  try {
-    route_.route->handler(exchange);
-  } catch (const std::exception& e) {
-    if (!answered_) exchange.fail(http::status::internal_server_error, e.what());
-  }
+  handle(route_, shared_from_this());
 }
 
-void Session::refuse(http::status status, std::string_view text, std::string_view allow) {
+void Session::refuse(const Refusal& refusal) {
   const auto& head = parser_->get().base();
-  const bool whole = parser_->is_header_done() && parser_->is_done();
-  Response response = errorAnswer(head.version() ? head.version() : 11,
-                                  whole && parser_->get().keep_alive(), status, text);
-  if (!allow.empty()) response.set(http::field::allow, allow);
-  send(std::move(response), !whole);
+  const bool whole = parser_->is_header_done() && parser_->is_done() && !refusal.endsConnection;
+  send(refusalAnswer(refusal, head.version(), whole && parser_->get().keep_alive()), !whole);
 }
 
 void Session::respond(Response response) {
@@ -182,39 +148,12 @@ void Session::drain() {
 }
 
 void Session::openEventStream() {
-  if (closed_) return;
+  if (closed_ || answered_) return;
   answered_ = true;
   closed_ = true;  // the stream owns the connection from here
   std::make_shared<EventStream>(stream_.release_socket(), server_, parser_->get().version(),
                                 parser_->get().keep_alive())
       ->start();
-}
-
-Exchange::Exchange(std::shared_ptr<Session> session, std::string id)
-    : session_(std::move(session)), id_(std::move(id)) {}
-
-ServerContext& Exchange::server() const {
-  return session_->server();
-}
-
-live::LiveHost& Exchange::live() const {
-  return *session_->server().live;
-}
-
-const Request& Exchange::request() const {
-  return session_->request();
-}
-
-void Exchange::respond(Response response) const {
-  session_->respond(std::move(response));
-}
-
-void Exchange::fail(http::status status, std::string_view text) const {
-  respond(errorAnswer(request(), status, text));
-}
-
-void Exchange::openEventStream() const {
-  session_->openEventStream();
 }
 
 }  // namespace orvane::web

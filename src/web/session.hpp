@@ -1,18 +1,21 @@
 #pragma once
 // One connection, from its opening to its close: it owns its buffer, its parser with the head and
 // body limits, and its deadline, reads one request at a time, checks who asks, finds the route
-// and hands the request to its handler, then waits for the next request on the same connection.
+// and hands the request to its handler (request_path.hpp), then waits for the next request on the
+// same connection.
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "web/exchange.hpp"
 #include "web/http.hpp"
+#include "web/request_path.hpp"
 #include "web/routes.hpp"
 #include "web/server_context.hpp"
 
 namespace orvane::web {
 
-class Session : public Connection, public std::enable_shared_from_this<Session> {
+class Session : public Connection, public Asker, public std::enable_shared_from_this<Session> {
  public:
   Session(tcp::socket socket, std::shared_ptr<ServerContext> server);
   ~Session() override;
@@ -20,11 +23,11 @@ class Session : public Connection, public std::enable_shared_from_this<Session> 
   void start();
   void close() override;
 
-  ServerContext& server() const { return *server_; }
-  const Request& request() const { return parser_->get(); }
-  void respond(Response response);
+  ServerContext& server() const override { return *server_; }
+  const Request& request() const override { return parser_->get(); }
+  void respond(Response response) override;
   // Hands the connection to an event stream; this session ends.
-  void openEventStream();
+  void openEventStream() override;
 
  private:
   void readHead();
@@ -34,7 +37,7 @@ class Session : public Connection, public std::enable_shared_from_this<Session> 
   void dispatch();
   // Answers before the whole request is read: the rest of it is never looked at, so the
   // connection is closed after the answer.
-  void refuse(http::status status, std::string_view text, std::string_view allow = {});
+  void refuse(const Refusal& refusal);
   void send(Response response, bool closeAfter);
   void onSent(beast::error_code ec, bool closeAfter);
   // Stops sending and reads what the client still sends until it closes (or briefly), so that
@@ -44,7 +47,7 @@ class Session : public Connection, public std::enable_shared_from_this<Session> 
 
   beast::tcp_stream stream_;
   beast::flat_buffer buffer_;
-  std::optional<http::request_parser<http::string_body>> parser_;
+  std::optional<RequestParser> parser_;
   std::shared_ptr<ServerContext> server_;
   RouteMatch route_;
   std::shared_ptr<Response> sending_;

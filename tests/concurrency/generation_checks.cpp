@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "concurrency/generation_store.hpp"
+#include "records/parse.hpp"
 
 namespace orvane::testing {
 namespace {
@@ -156,6 +157,23 @@ double reloadSeconds(const catalogue::AnyEntry& entry) {
 
 std::string inconsistency(const catalogue::AnyEntry& entry) {
   return std::visit([](const auto& e) { return check(e); }, entry);
+}
+
+std::string inconsistency(std::string_view kind, const std::string& entryJson) {
+  const auto* widget = catalogue::widgetOfKind(kind);
+  if (widget == nullptr) return "no widget of the bundle has the kind " + std::string(kind);
+  // The placeholder reads nothing; it only says which entry type the widget's entries are.
+  const catalogue::HostEnvironment env{{}, catalogue::Clock::fixed(records::Date{0})};
+  const auto shape = widget->placeholder({widget->supportedFamilies.front(), false}, env);
+  return std::visit(
+      [&](const auto& placeholder) {
+        using Entry = std::decay_t<decltype(placeholder)>;
+        const auto entry = records::decodeJSON<Entry>(
+            entryJson, records::CodingOptions{records::DateStrategy::iso8601});
+        if (!entry) return "not an entry of " + std::string(kind) + ": " + entryJson;
+        return inconsistency(catalogue::AnyEntry(*entry));
+      },
+      shape);
 }
 
 std::string inconsistency(const catalogue::Timeline<catalogue::AnyEntry>& timeline,

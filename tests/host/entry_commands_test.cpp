@@ -123,15 +123,40 @@ TEST(UsageErrors, OneLineNamingTheMistakeExitTwoNothingOnStandardOutput) {
   struct Case {
     std::vector<std::string> args;
     const char* mentions;
+    const char* see;  // the help it points at
   };
   const Case cases[] = {
-      {{"timeline", "Nope"}, "AgentStatusWidget"},
-      {{"snapshot", "AgentStatusWidget", "--family", "systemLarge"}, "systemSmall, systemMedium"},
-      {{"timeline", "FeedHighlightsWidget", "--family", "huge"}, "systemMedium, systemLarge"},
-      {{"--now", "yesterday", "timeline", "AgentStatusWidget"}, "RFC 3339"},
-      {{"view", "AgentStatusWidget"}, "--family"},
-      {{"frobnicate"}, "frobnicate"},
-      {{}, "a command is required"},
+      {{"timeline", "Nope"}, "AgentStatusWidget", "orvane-widgets timeline --help"},
+      {{"snapshot", "AgentStatusWidget", "--family", "systemLarge"},
+       "systemSmall, systemMedium",
+       "orvane-widgets snapshot --help"},
+      {{"timeline", "FeedHighlightsWidget", "--family", "huge"},
+       "systemMedium, systemLarge",
+       "orvane-widgets timeline --help"},
+      {{"--now", "yesterday", "timeline", "AgentStatusWidget"},
+       "RFC 3339",
+       "orvane-widgets timeline --help"},
+      {{"timeline", "AgentStatusWidget", "--now", "yesterday"},
+       "RFC 3339",
+       "orvane-widgets timeline --help"},
+      {{"view", "AgentStatusWidget"}, "--family", "orvane-widgets view --help"},
+      {{"view", "AgentStatusWidget", "--family", "systemSmall", "--entry", "latest"},
+       "--entry",
+       "orvane-widgets view --help"},
+      {{"view", "AgentStatusWidget", "--family", "systemSmall", "--bogus"},
+       "unknown option '--bogus'",
+       "orvane-widgets view --help"},
+      {{"timeline", "AgentStatusWidget", "extra"},
+       "unexpected argument 'extra'",
+       "orvane-widgets timeline --help"},
+      {{"frobnicate"}, "unknown command 'frobnicate'", "orvane-widgets --help"},
+      {{}, "a command is required", "orvane-widgets --help"},
+      {{"--bogus"}, "unknown option '--bogus'", "orvane-widgets --help"},
+      {{"--bogus", "list"}, "unknown option '--bogus'", "orvane-widgets --help"},
+      {{"--store", "list"}, "--store took 'list' as its value", "orvane-widgets --help"},
+      {{"list", "--store"}, "--store", "orvane-widgets list --help"},
+      {{"--app-group"}, "--app-group needs a value", "orvane-widgets --help"},
+      {{"check", "--bogus"}, "unknown option '--bogus'", "orvane-widgets check --help"},
   };
   for (const auto& c : cases) {
     const auto run = runHostProgram(c.args);
@@ -140,6 +165,7 @@ TEST(UsageErrors, OneLineNamingTheMistakeExitTwoNothingOnStandardOutput) {
     EXPECT_TRUE(run.out.empty());
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
     EXPECT_NE(run.err.find(c.mentions), std::string::npos);
+    EXPECT_NE(run.err.find(std::string("(see ") + c.see + ")\n"), std::string::npos);
   }
 }
 
@@ -151,6 +177,13 @@ TEST(HelpAndVersion, AnsweredOnStandardOutput) {
     EXPECT_FALSE(run.out.empty());
   }
   EXPECT_NE(runHostProgram({"view", "--help"}).out.find("--entry"), std::string::npos);
+}
+
+TEST(HelpAndVersion, VersionIsTheProgramsNameAndTheProjectVersion) {
+  const auto run = runHostProgram({"--version"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, std::string("orvane-widgets ") + ORVANE_VERSION + "\n");
+  EXPECT_EQ(run.err, "");
 }
 
 }  // namespace

@@ -77,6 +77,22 @@ TEST_F(LayoutFile, AReplacedFileKeepsItsPermissions) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+TEST_F(LayoutFile, ALinkedFileIsReplacedWhereTheLinkPointsAndStaysALink) {
+  // A configuration kept in another folder and linked in, through a relative link to a link.
+  fs::create_directories(dir_ / "dotfiles" / "orvane");
+  fs::create_directories(dir_ / "config");
+  spill(dir_ / "dotfiles" / "orvane" / "layout.json", R"({"widgets": []})");
+  fs::create_symlink("orvane/layout.json", dir_ / "dotfiles" / "current.json");
+  fs::create_symlink("../dotfiles/current.json", dir_ / "config" / "layout.json");
+  const fs::path file = dir_ / "config" / "layout.json";
+  saveLayoutFile(file, two_);
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "dotfiles" / "current.json"));
+  EXPECT_EQ(loadLayoutFile(dir_ / "dotfiles" / "orvane" / "layout.json"), two_);
+  EXPECT_EQ(loadLayoutFile(file), two_);
+  EXPECT_EQ(namesIn(dir_ / "config"), std::vector<std::string>{"layout.json"});
+}
+
 TEST_F(LayoutFile, AnInvalidFileIsRefusedNamingItAndIsNotTouched) {
   const fs::path file = dir_ / "layout.json";
   const std::string text = R"({"widgets": [{"kind": "WeatherWidget", "family": "systemSmall"}]})";

@@ -291,9 +291,30 @@ TEST(HostileStore, DrawingAndTappingAnswerEveryWidget) {
       {"AgentStatusWidget", "systemMedium"}, {"FeedHighlightsWidget", "systemLarge"},
       {"NewsDigestWidget", "systemLarge"},   {"PipelineTriggerWidget", "systemMedium"},
       {"ToDoFocusWidget", "systemMedium"},   {"CustomizableWidget", "systemLarge"}};
-  for (const auto& [kind, family] : widgets) {
-    const Answer tap = ask(store, {"tap", kind, "--family", family, "--at", "40,60"});
+  // What a tap opens: the widget's own link, a pipeline's row (the valid pipelines, in stored
+  // order, one row every 34 points below the header), or nothing where there is no link.
+  struct TapCase {
+    const char* kind;
+    const char* family;
+    const char* at;
+    const char* url;  // "" when the tap opens nothing
+  };
+  const TapCase taps[] = {
+      {"AgentStatusWidget", "systemMedium", "40,60", "orvane://agents"},
+      {"FeedHighlightsWidget", "systemLarge", "40,60", "orvane://feed"},
+      {"NewsDigestWidget", "systemLarge", "40,60", "orvane://feed?filter=newsDigest"},
+      {"PipelineTriggerWidget", "systemMedium", "40,60", "orvane://run-pipeline?name=pipe-a"},
+      {"PipelineTriggerWidget", "systemMedium", "40,108", "orvane://run-pipeline?name=pipe-b"},
+      {"PipelineTriggerWidget", "systemMedium", "40,20", ""},
+      {"ToDoFocusWidget", "systemMedium", "40,60", "orvane://todo"},
+      {"CustomizableWidget", "systemLarge", "40,60", ""},
+  };
+  for (const auto& c : taps) {
+    const Answer tap = ask(store, {"tap", c.kind, "--family", c.family, "--at", c.at});
     EXPECT_EQ(tap.run.exitStatus, 0) << tap.command << "\n" << tap.run.err;
+    EXPECT_EQ(tap.run.out, *c.url ? std::string(c.url) + "\n" : "") << tap.command;
+  }
+  for (const auto& [kind, family] : widgets) {
     const Answer render = ask(store, {"render", kind, "--family", family, "-o", picture.string()});
     EXPECT_EQ(render.run.exitStatus, 0) << render.command << "\n" << render.run.err;
     EXPECT_GT(fs::file_size(picture), 0u) << render.command;

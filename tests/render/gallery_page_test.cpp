@@ -33,6 +33,33 @@ TEST(GalleryPage, AreasKeepTheTapOrderAndTextIsEscaped) {
             std::string::npos);
 }
 
+TEST(GalleryPage, EveryMarkupCharacterIsEscapedWhereverTextIsWritten) {
+  GalleryTile tile{"K<i>'s",
+                   "Mine <b>&</b> 'yours'",
+                   catalogue::WidgetFamily::systemSmall,
+                   "it's <1>.png",
+                   {170, 170},
+                   {{{0, 0, 170, 170}, "orvane://x?a=<b>&c='d'"}}};
+  const std::string page = galleryPage({tile});
+  const std::string kind = "K&lt;i&gt;&#39;s";
+  const std::string url = "orvane://x?a=&lt;b&gt;&amp;c=&#39;d&#39;";
+  for (const std::string& expected : std::vector<std::string>{
+           "<figure data-kind=\"" + kind + "\"",
+           "<img src=\"it&#39;s &lt;1&gt;.png\"",
+           "alt=\"Mine &lt;b&gt;&amp;&lt;/b&gt; &#39;yours&#39;, systemSmall\"",
+           "usemap=\"#" + kind + "-systemSmall\"",
+           "<map name=\"" + kind + "-systemSmall\">",
+           "href=\"" + url + "\" alt=\"" + url + "\" title=\"" + url + "\">",
+           "<figcaption><code>" + kind + "</code>",
+       }) {
+    EXPECT_NE(page.find(expected), std::string::npos) << expected << "\n" << page;
+  }
+  // Nothing of the texts is left unescaped anywhere on the page.
+  for (const char* raw : {"<i>", "<b>", "'s", "'d'", "<1>", "'yours'"}) {
+    EXPECT_EQ(page.find(raw), std::string::npos) << raw;
+  }
+}
+
 TEST(GalleryPage, AWidgetWithoutLinksHasAnEmptyMap) {
   GalleryTile tile{"CustomizableWidget",
                    "Custom Widget",

@@ -74,6 +74,27 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{{"--format", "pdf"}, "widget.png", "%PDF-"},
                       FormatCase{{"--format", "svg", "--entry", "placeholder"}, "w", "<?xml"}));
 
+TEST_F(DrawingCommands, AnOutputOfDashWritesThePictureToStandardOutput) {
+  const bool dashBefore = fs::exists("-");
+  for (const auto& [options, magic] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{}, std::string("\x89PNG\r\n\x1a\n", 8)},
+           {{"--format", "svg"}, "<?xml"},
+           {{"--format", "pdf"}, "%PDF-"}}) {
+    std::vector<std::string> command{
+        "render", "PipelineTriggerWidget", "--family", "systemMedium", "-o", "-"};
+    command.insert(command.end(), options.begin(), options.end());
+    const auto run = runHostProgram(with(command));
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.substr(0, magic.size()), magic);
+    // The same picture as the one written to a file.
+    command[5] = output("widget." + (options.empty() ? std::string("png") : options[1]));
+    ASSERT_EQ(runHostProgram(with(command)).exitStatus, 0);
+    EXPECT_EQ(run.out.size(), fs::file_size(command[5]));
+  }
+  EXPECT_EQ(fs::exists("-"), dashBefore) << "no file named -";
+}
+
 TEST_F(DrawingCommands, ThePngIsTheWidgetTimesTheScale) {
   const auto run = runHostProgram(with({"render", "AgentStatusWidget", "--family", "systemMedium",
                                         "--scale", "3", "-o", output("w.png")}));
@@ -100,15 +121,19 @@ class DrawingMistakes : public DrawingCommands,
 TEST_P(DrawingMistakes, AreUsageErrorsThatWriteNothing) {
   const auto& c = GetParam();
   std::vector<std::string> command = c.command;
+  std::string written = output("out.png");
   for (auto& word : command) {
-    if (word == "OUT") word = output("out.png");
+    // OUT names the output file, OUT.jpg one with that extension.
+    if (word.starts_with("OUT")) word = written = output("out" + word.substr(3));
   }
   const auto run = runHostProgram(with(command));
   EXPECT_EQ(run.exitStatus, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-  EXPECT_FALSE(fs::exists(output("out.png")));
+  EXPECT_NE(run.err.find("(see orvane-widgets " + command.front() + " --help)"), std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(written));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -137,7 +162,22 @@ INSTANTIATE_TEST_SUITE_P(
                     {"tap", "AgentStatusWidget", "--family", "systemSmall", "--at", "x,y"},
                     "--at"},
         MistakeCase{"noPoint", {"tap", "AgentStatusWidget", "--family", "systemSmall"}, "--at"},
-        MistakeCase{"galleryWithoutFolder", {"gallery"}, "--out"}),
+        MistakeCase{"galleryWithoutFolder", {"gallery"}, "--out"},
+        MistakeCase{"anotherPictureFormat",
+                    {"render", "AgentStatusWidget", "--family", "systemSmall", "-o", "OUT.jpg"},
+                    ".jpg is not a format render writes"},
+        MistakeCase{"anotherLastExtension",
+                    {"render", "AgentStatusWidget", "--family", "systemSmall", "-o", "OUT.png.txt"},
+                    ".txt is not a format"},
+        MistakeCase{"tapLeftOfTheWidget",
+                    {"tap", "PipelineTriggerWidget", "--family", "systemMedium", "--at", "-5,92"},
+                    "lies outside the systemMedium widget, which is 364 by 170 points"},
+        MistakeCase{"tapRightOfTheWidget",
+                    {"tap", "AgentStatusWidget", "--family", "systemSmall", "--at", "170.5,10"},
+                    "lies outside the systemSmall widget, which is 170 by 170 points"},
+        MistakeCase{"tapBelowTheWidget",
+                    {"tap", "NewsDigestWidget", "--family", "systemLarge", "--at", "10,382.5"},
+                    "lies outside the systemLarge widget, which is 364 by 382 points"}),
     [](const ::testing::TestParamInfo<MistakeCase>& tested) { return tested.param.name; });
 
 TEST_F(DrawingCommands, AFileThatCannotBeWrittenFailsWithItsName) {
@@ -169,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
         TapCommandCase{"PipelineTriggerWidget", "systemMedium", "100,92",
                        "orvane://run-pipeline?name=Inbox%20Zero\n"},
         TapCommandCase{"PipelineTriggerWidget", "systemMedium", "100,75", ""},
-        TapCommandCase{"PipelineTriggerWidget", "systemMedium", "-5,92", ""},
+        TapCommandCase{"PipelineTriggerWidget", "systemMedium", "0,0", ""},
+        TapCommandCase{"AgentStatusWidget", "systemSmall", "170,170", "orvane://agents\n"},
         TapCommandCase{"AgentStatusWidget", "systemSmall", "1.5,168.5", "orvane://agents\n"},
         TapCommandCase{"ToDoFocusWidget", "systemMedium", "182,85", "orvane://todo\n"}));
 

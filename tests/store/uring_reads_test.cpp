@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,33 @@ TEST(UringReads, AutomaticReadsTheSameFilesAndBatchesNoSmallDirectory) {
   EXPECT_EQ(used, FileReads::plain);
   EXPECT_TRUE(visits(s.container() / "Missing", FileReads::batched, &used).empty());
   EXPECT_EQ(used, FileReads::plain);
+}
+
+TEST(UringReads, BothWaysReadAFileOfExactlyTheLimitAndNotOneByteMore) {
+  testing::TempStore s;
+  const auto dir = s.container() / "Limit";
+  // Sparse: cost no disk. The small file makes sure the directory is read at all.
+  std::filesystem::resize_file(s.write("Limit/at-limit.json", ""), kMaxFileBytes);
+  std::filesystem::resize_file(s.write("Limit/over-limit.json", ""), kMaxFileBytes + 1);
+  s.write("Limit/small.json", "{}");
+  const bool uring = kernelOffersIoUring(dir);
+  for (FileReads how : {FileReads::plain, FileReads::batched}) {
+    SCOPED_TRACE(how == FileReads::plain ? "plain" : "batched");
+    if (how == FileReads::batched && !uring) continue;  // this kernel refuses io_uring
+    std::map<std::string, std::size_t> sizes;
+    FileReads used = FileReads::automatic;
+    used = forEachJSONFile(
+        dir,
+        [&](std::string_view name, const std::string& bytes) {
+          sizes[std::string(name)] = bytes.size();
+        },
+        how);
+    EXPECT_EQ(used, how);
+    EXPECT_EQ(sizes, (std::map<std::string, std::size_t>{{"at-limit.json", kMaxFileBytes},
+                                                         {"small.json", 2}}));
+  }
+  EXPECT_EQ(readFileData(dir / "at-limit.json")->size(), kMaxFileBytes);
+  EXPECT_FALSE(readFileData(dir / "over-limit.json"));
 }
 
 // Makes io_uring_setup fail in this process, as a kernel or container that forbids io_uring

@@ -24,13 +24,14 @@ function chromiumOnPath() {
   throw new Error('no chromium on PATH (Debian package "chromium")');
 }
 
-// `chromium` is playwright-core's, from the test's own packages.
-export function launchChromium(chromium) {
+// `chromium` is playwright-core's, from the test's own packages; `extraArgs` go on its command
+// line after the usual ones.
+export function launchChromium(chromium, extraArgs = []) {
   return chromium.launch({
     executablePath: chromiumOnPath(),
     headless: true,
     args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
+           '--disable-component-update', '--disable-sync', ...extraArgs],
   });
 }
 

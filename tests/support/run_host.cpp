@@ -22,9 +22,9 @@ std::string slurp(const std::filesystem::path& p) {
 
 pid_t spawnHostProgram(const std::vector<std::string>& args,
                        const std::vector<std::string>& environment,
-                       const std::filesystem::path& home,
-                       const posix_spawn_file_actions_t* actions) {
-  std::vector<std::string> argStrings{ORVANE_WIDGETS_BIN};
+                       const std::filesystem::path& home, const posix_spawn_file_actions_t* actions,
+                       const std::filesystem::path& program) {
+  std::vector<std::string> argStrings{program.string()};
   argStrings.insert(argStrings.end(), args.begin(), args.end());
   std::vector<std::string> envStrings{"HOME=" + home.string(), "PATH=/usr/bin:/bin"};
   envStrings.insert(envStrings.end(), environment.begin(), environment.end());

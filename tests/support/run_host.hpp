@@ -23,12 +23,13 @@ struct HostRun {
 HostRun runHostProgram(const std::vector<std::string>& args,
                        const std::vector<std::string>& environment = {});
 
-// Starts the program with these arguments in the environment runHostProgram gives it (HOME at
-// `home`), its descriptors set up by `actions`. Returns its process id, or -1 when it cannot start.
+// Starts the program (the built orvane-widgets unless another build's is named) with these
+// arguments in the environment runHostProgram gives it (HOME at `home`), its descriptors set up
+// by `actions`. Returns its process id, or -1 when it cannot start.
 pid_t spawnHostProgram(const std::vector<std::string>& args,
                        const std::vector<std::string>& environment,
-                       const std::filesystem::path& home,
-                       const posix_spawn_file_actions_t* actions);
+                       const std::filesystem::path& home, const posix_spawn_file_actions_t* actions,
+                       const std::filesystem::path& program = ORVANE_WIDGETS_BIN);
 
 // The global options that point the program at the store (its root, group and standard
 // preferences) with the clock fixed at `now`, followed by `command`.

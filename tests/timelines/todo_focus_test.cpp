@@ -49,6 +49,23 @@ TEST(ToDoFocus, EightUrgentTasksKeepTheFirstSixAndDuplicatesStay) {
   EXPECT_EQ(loadToDoFocusEntry(fixture::environment(twice)).tasks.size(), 2u);
 }
 
+TEST(ToDoFocus, MoreThanSixOverSeveralPrioritiesAndProjectsKeepTheSixMostUrgent) {
+  // Each priority lies in a project of its own, so the listing order changes nothing.
+  TempStore s;
+  std::string urgent, high, rest;
+  for (int i = 1; i <= 4; ++i) {
+    urgent += (i > 1 ? "," : "") + fixture::task(10 + i, "Urgent");
+    high += (i > 1 ? "," : "") + fixture::task(20 + i, "High");
+  }
+  rest = fixture::task(31, "Medium") + "," + fixture::task(32, "Low");
+  s.write("ToDo/high.json", fixture::project(high));
+  s.write("ToDo/rest.json", fixture::project(rest));
+  s.write("ToDo/urgent.json", fixture::project(urgent));
+  EXPECT_EQ(
+      titles(loadToDoFocusEntry(fixture::environment(s))),
+      (std::vector<std::string>{"task 11", "task 12", "task 13", "task 14", "task 21", "task 22"}));
+}
+
 TEST(ToDoFocus, AnInvalidTaskVoidsOnlyItsProject) {
   TempStore s;
   s.write("ToDo/bad.json",

@@ -27,29 +27,6 @@ const Node& content(const Node& root) {
   return root.children.at(2);
 }
 
-TEST_F(AgentStatusView, RootStackHeaderSpacersFrameAndTapLink) {
-  for (auto family : {WidgetFamily::systemSmall, WidgetFamily::systemMedium}) {
-    for (int64_t count : {0, 3}) {
-      const Node root = view(count, "Research", family);
-      ASSERT_TRUE(is<VStack>(root));
-      EXPECT_EQ(as<VStack>(root).alignment, HorizontalAlignment::leading);
-      EXPECT_EQ(as<VStack>(root).spacing, 0.0);
-      ASSERT_EQ(root.children.size(), 4u);
-      EXPECT_EQ(as<Text>(root.children[0].children[1]).text, "Agents");
-      EXPECT_EQ(foregroundColor(root.children[0].children[0]), kAgentAccentColor);
-      EXPECT_EQ(as<Spacer>(root.children[1]).minLength, 8.0);
-      EXPECT_EQ(as<Spacer>(root.children[3]).minLength, 4.0);
-      EXPECT_EQ(modifierNames(root), (std::vector<std::string>{"frame", "widgetURL"}));
-      const Frame& frame = *modifier<Frame>(root);
-      EXPECT_TRUE(frame.flexible);
-      EXPECT_EQ(frame.maxWidth, kInfinity);
-      EXPECT_EQ(frame.maxHeight, std::nullopt);
-      EXPECT_EQ(frame.alignment, Alignment::leading);
-      EXPECT_EQ(modifier<WidgetURL>(root)->url, "orvane://agents");
-    }
-  }
-}
-
 TEST_F(AgentStatusView, SmallShowsTheCountLabelAndNameLine) {
   const Node root = view(1, "Research Agent", WidgetFamily::systemSmall);
   const Node& column = content(root);

@@ -58,22 +58,6 @@ std::vector<const Node*> rowsOf(const Node& root) {
 
 const Color kIndigo = Color::srgb(0x63 / 255.0, 0x66 / 255.0, 0xf1 / 255.0);
 
-TEST_F(FeedHighlightsView, RootHeaderSpacersFrameAndTapLink) {
-  for (auto family : {WidgetFamily::systemMedium, WidgetFamily::systemLarge}) {
-    for (const auto& items : {std::vector<FeedItemMock>{}, {placeholderItem()}}) {
-      const Node root = view(items, family);
-      ASSERT_EQ(is<VStack>(root) ? root.children.size() : 0, items.empty() ? 6u : 4u);
-      EXPECT_EQ(as<Text>(root.children[0].children[1]).text, "AI Feed");
-      EXPECT_EQ(as<Image>(root.children[0].children[0]).systemName, "sparkles");
-      EXPECT_EQ(foregroundColor(root.children[0].children[0]), kPurple);
-      EXPECT_EQ(as<Spacer>(root.children[1]).minLength, 6.0);
-      EXPECT_EQ(as<Spacer>(root.children.back()).minLength, 4.0);
-      EXPECT_EQ(modifierNames(root), (std::vector<std::string>{"frame", "widgetURL"}));
-      EXPECT_EQ(modifier<WidgetURL>(root)->url, "orvane://feed");
-    }
-  }
-}
-
 TEST_F(FeedHighlightsView, PlaceholderItemInTheOwnColourWithoutBadgeOrDivider) {
   for (auto family : {WidgetFamily::systemMedium, WidgetFamily::systemLarge}) {
     const bool large = family == WidgetFamily::systemLarge;

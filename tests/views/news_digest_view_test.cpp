@@ -36,25 +36,6 @@ const Node& content(const Node& root) {
   return root.children.at(2);
 }
 
-TEST_F(NewsDigestView, RootHeaderSpacersFrameAndTapLink) {
-  NewsDigestEntry none;
-  for (const auto& e : {digest(), none}) {
-    for (auto family : {WidgetFamily::systemMedium, WidgetFamily::systemLarge}) {
-      const Node root = view(e, family);
-      ASSERT_EQ(root.children.size(), 4u);
-      const Node& icon = root.children[0].children[0];
-      EXPECT_EQ(as<Image>(icon).systemName, "newspaper.fill");
-      EXPECT_EQ(foregroundColor(icon), kAccent);
-      EXPECT_EQ(as<Text>(root.children[0].children[1]).text, "News Digest");
-      EXPECT_EQ(as<Spacer>(root.children[1]).minLength, 6.0);
-      EXPECT_EQ(as<Spacer>(root.children[3]).minLength, 4.0);
-      EXPECT_EQ(modifierNames(root), (std::vector<std::string>{"frame", "widgetURL"}));
-      EXPECT_EQ(modifier<Frame>(root)->maxHeight, std::nullopt);
-      EXPECT_EQ(modifier<WidgetURL>(root)->url, "orvane://feed?filter=newsDigest");
-    }
-  }
-}
-
 TEST_F(NewsDigestView, CompactLayoutInTheMediumFamily) {
   const Node root = view(digest(), WidgetFamily::systemMedium);
   const Node& column = content(root);

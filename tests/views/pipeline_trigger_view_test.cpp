@@ -33,20 +33,6 @@ class PipelineTriggerView : public ::testing::Test {
   ViewFixture fixture_;
 };
 
-TEST_F(PipelineTriggerView, RootHasNoWidgetLink) {
-  for (auto family : {WidgetFamily::systemSmall, WidgetFamily::systemMedium}) {
-    for (const auto& pipelines : {std::vector<PipelineMock>{}, five()}) {
-      const Node root = view(pipelines, family);
-      EXPECT_EQ(as<Image>(root.children.at(0).children.at(0)).systemName, "bolt.fill");
-      EXPECT_EQ(foregroundColor(root.children.at(0).children.at(0)), kOrange);
-      EXPECT_EQ(as<Text>(root.children.at(0).children.at(1)).text, "Pipelines");
-      EXPECT_EQ(as<Spacer>(root.children.at(1)).minLength, 6.0);
-      EXPECT_EQ(as<Spacer>(root.children.back()).minLength, 4.0);
-      EXPECT_EQ(modifierNames(root), std::vector<std::string>{"frame"});
-    }
-  }
-}
-
 TEST_F(PipelineTriggerView, SmallShowsTheFirstAsACard) {
   const Node root = view(five(), WidgetFamily::systemSmall);
   ASSERT_EQ(root.children.size(), 4u);

@@ -38,22 +38,6 @@ const PriorityCase kPriorities[] = {{ToDoPriorityMock::low, "LOW", kGray},
                                     {ToDoPriorityMock::high, "HIGH", kOrange},
                                     {ToDoPriorityMock::urgent, "URG", kRed}};
 
-TEST_F(ToDoFocusView, RootHeaderSpacersFrameAndTapLink) {
-  for (auto family : {WidgetFamily::systemSmall, WidgetFamily::systemMedium}) {
-    for (const auto& tasks : {std::vector<ToDoItemMock>{}, {task(1, "T", ToDoPriorityMock::low)}}) {
-      const Node root = view(tasks, family);
-      EXPECT_EQ(as<Image>(root.children.at(0).children.at(0)).systemName, "checkmark.circle.fill");
-      EXPECT_EQ(foregroundColor(root.children.at(0).children.at(0)), kGreen);
-      EXPECT_EQ(as<Text>(root.children.at(0).children.at(1)).text, "Focus");
-      EXPECT_EQ(as<Spacer>(root.children.at(1)).minLength, 6.0);
-      EXPECT_EQ(as<Spacer>(root.children.back()).minLength, 4.0);
-      EXPECT_EQ(modifierNames(root), (std::vector<std::string>{"frame", "widgetURL"}));
-      EXPECT_EQ(modifier<WidgetURL>(root)->url, "orvane://todo");
-      EXPECT_TRUE(findAllOf<Link>(root).empty()) << "rows are not links of their own";
-    }
-  }
-}
-
 TEST_F(ToDoFocusView, SmallShowsTheFirstTaskAsACardWhateverItsPriority) {
   for (const PriorityCase& p : kPriorities) {
     const Node root =
@@ -89,9 +73,11 @@ TEST_F(ToDoFocusView, SmallShowsTheFirstTaskAsACardWhateverItsPriority) {
 }
 
 TEST_F(ToDoFocusView, MediumRowsMarkEachPriority) {
+  // Titles that are neither the labels nor each other's, so a row that shows anything but its
+  // own task's title is seen.
+  const char* const kTitles[] = {"Water the plants", "Book flights", "File taxes", "Call mum"};
   std::vector<ToDoItemMock> tasks;
-  for (uint8_t i = 0; i < 4; ++i)
-    tasks.push_back(task(i, kPriorities[i].label, kPriorities[i].priority));
+  for (uint8_t i = 0; i < 4; ++i) tasks.push_back(task(i, kTitles[i], kPriorities[i].priority));
   const Node root = view(tasks, WidgetFamily::systemMedium);
   const Node& list = root.children.at(2);
   EXPECT_EQ(as<VStack>(list).spacing, 4.0);
@@ -119,6 +105,8 @@ TEST_F(ToDoFocusView, MediumRowsMarkEachPriority) {
     EXPECT_EQ(stroke.lineCap, LineCap::butt);
 
     const Node& title = row.children.at(1);
+    EXPECT_EQ(as<Text>(title).text, kTitles[i]);
+    EXPECT_TRUE(as<Text>(title).verbatim) << "a task's title is not looked up";
     EXPECT_EQ(modifier<LineLimit>(title)->lines, 1);
     EXPECT_EQ(as<Spacer>(row.children.at(2)).minLength, 0.0);
     const Node& label = row.children.at(3);

@@ -132,6 +132,27 @@ TEST(Serve, WithTooFewWatchesItScansTheStoreAndSaysSo) {
   EXPECT_EQ(serve.end(SIGTERM), 0);
 }
 
+TEST(Serve, TakesTheGlobalOptionsAfterTheCommandAndTellsWhatItSkipsWhenVerbose) {
+  TempStore store;
+  fillServeStore(store);
+  store.write("AIFeedWidgetSummaries/bad.json", R"({"id":"x"})");
+  std::vector<std::string> args{"serve", "--port", "0", "--verbose"};
+  for (const std::string& word : hostArguments(store, kServeStart)) args.push_back(word);
+  ServeProcess serve(args);
+  const auto line = serve.firstLine();
+  ASSERT_TRUE(line) << serve.errors();
+  EXPECT_TRUE(line->starts_with("serving http://127.0.0.1:")) << *line;
+  EXPECT_EQ(serve.end(SIGTERM), 0);
+  const std::string err = serve.errors();
+  EXPECT_TRUE(err.starts_with("orvane-widgets: app group " + store.group().id + ", store root " +
+                              store.root().string() + " (found)"))
+      << err;
+  EXPECT_NE(err.find("orvane-widgets: skipped AIFeedWidgetSummaries/bad.json: id: \"x\" is not "
+                     "a UUID\n"),
+            std::string::npos)
+      << err;
+}
+
 class ServeSignals : public ::testing::TestWithParam<int> {};
 
 // One run does it all, since each start draws every widget: the line, the options reaching the

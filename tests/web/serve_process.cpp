@@ -20,7 +20,8 @@ using Clock = std::chrono::steady_clock;
 }  // namespace
 
 ServeProcess::ServeProcess(const std::vector<std::string>& args,
-                           const std::vector<std::string>& environment) {
+                           const std::vector<std::string>& environment,
+                           const std::filesystem::path& program) {
   std::string pattern = (std::filesystem::temp_directory_path() / "orvane-proc-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   folder_ = pattern;
@@ -35,7 +36,7 @@ ServeProcess::ServeProcess(const std::vector<std::string>& args,
   posix_spawn_file_actions_adddup2(&actions, pipe[1], 1);
   posix_spawn_file_actions_addopen(&actions, 2, (folder_ / "err").c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_ = spawnHostProgram(args, environment, home_, &actions);
+  pid_ = spawnHostProgram(args, environment, home_, &actions, program);
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipe[1]);
   out_ = pipe[0];

@@ -14,10 +14,11 @@ namespace orvane::testing {
 
 class ServeProcess {
  public:
-  // Runs the built orvane-widgets with `args`, in a minimal environment (HOME in a temporary
-  // folder) with `environment` added.
+  // Runs the built orvane-widgets (or `program`) with `args`, in a minimal environment (HOME in
+  // a temporary folder) with `environment` added.
   explicit ServeProcess(const std::vector<std::string>& args,
-                        const std::vector<std::string>& environment = {});
+                        const std::vector<std::string>& environment = {},
+                        const std::filesystem::path& program = ORVANE_WIDGETS_BIN);
   ~ServeProcess();
   ServeProcess(const ServeProcess&) = delete;
   ServeProcess& operator=(const ServeProcess&) = delete;
@@ -33,6 +34,7 @@ class ServeProcess {
   std::string laterOutput();
   std::string errors() const;
   const std::filesystem::path& home() const { return home_; }
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;

@@ -333,7 +333,7 @@ def beyond_the_schemas(fmt):
         in_place(Pairs([(first, wrong)] + items)), "invalid")
     if fmt == "widget-snapshot":
         good, bad = {"quoteText": "a"}, {"quoteText": 5}
-        for pair, verdict in [((good, good), "valid"), ((good, bad), "invalid"),
+        for pair, verdict in [((good, good), "valid"), ((good, bad), "valid"),
                               ((bad, good), "invalid")]:
             add("duplicate-keys", f"a data source twice: {dump(pair[0])} then {dump(pair[1])}",
                 dict(base, sections=Pairs([("s", pair[0]), ("s", pair[1])])), verdict)

@@ -1,0 +1,24 @@
+#pragma once
+// A store report (store_check.hpp) for people and for programs: `check` prints it whole, as text
+// or as one JSON document; `--verbose` on any other command prints where the store is and what is
+// skipped, on standard error; without it, a missing container is told in one line there.
+#include <ostream>
+
+#include "host/store_check.hpp"
+#include "records/json_writer.hpp"
+
+namespace orvane::host {
+
+// The whole report as text, ending with how many things are skipped.
+void writeCheckText(std::ostream& out, const StoreReport& report);
+
+// The whole report as one JSON document (README, "check").
+void writeCheckJSON(records::JsonWriter& w, const StoreReport& report);
+
+// Where the store is, in one line, and one line for each thing skipped.
+void writeVerboseNotes(std::ostream& err, const StoreReport& report);
+
+// One line naming the folder looked at when the group has no container; nothing when it has one.
+void writeMissingContainerNote(std::ostream& err, const StoreReport& report);
+
+}  // namespace orvane::host

@@ -1,0 +1,291 @@
+#include "host/store_check.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "customizable/load_config_and_snapshot.hpp"
+#include "customizable/widget_entry.hpp"
+#include "records/records.hpp"
+#include "store/store.hpp"
+#include "timelines/record_readers.hpp"
+#include "timelines/timelines.hpp"
+#include "views/feed_thumbnail.hpp"
+
+namespace orvane::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The most folders of the store root named when the group has no container.
+constexpr std::size_t kFoldersNamed = 5;
+
+bool isDirectory(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_directory(p, ec);
+}
+bool isFile(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(p, ec);
+}
+
+Skip fileSkip(store::FileProblem problem, int openError) {
+  switch (problem) {
+    case store::FileProblem::cannotOpen:
+      if (openError == ENOENT) return {"missing", "missing", std::nullopt};
+      return {"cannotOpen", std::string("cannot be opened: ") + std::strerror(openError),
+              std::nullopt};
+    case store::FileProblem::notRegularFile:
+      return {"notRegularFile", "not a regular file", std::nullopt};
+    case store::FileProblem::tooLarge:
+      return {"tooLarge", "larger than 64 MiB", std::nullopt};
+    case store::FileProblem::readFailed:
+    case store::FileProblem::none:
+      break;
+  }
+  return {"readFailed", "a read failed", std::nullopt};
+}
+
+Skip decodeSkip(records::DecodeError why) {
+  Skip skip{std::string(records::problemName(why.problem)), records::describe(why), std::nullopt};
+  skip.decode = std::move(why);
+  return skip;
+}
+
+// Reads one file and decodes it as a T, as the widgets do; the record, or why it is skipped.
+template <class T>
+std::optional<T> readRecord(const fs::path& file, const records::CodingOptions& options,
+                            std::optional<Skip>& skipped) {
+  std::string bytes;
+  int openError = 0;
+  if (const auto problem = store::readFileExplained(file, bytes, openError);
+      problem != store::FileProblem::none) {
+    skipped = fileSkip(problem, openError);
+    return std::nullopt;
+  }
+  records::JsonReader reader;
+  records::DecodeError why;
+  auto record = reader.decode<T>(bytes, options, why);
+  if (!record) skipped = decodeSkip(std::move(why));
+  return record;
+}
+
+// Every json file of a container folder, in listing order; `used(file, record)` is called for
+// each record that decodes.
+template <class T, class Used>
+FolderReport checkFolder(const std::optional<fs::path>& container, std::string_view folder,
+                         const records::CodingOptions& options, Used&& used) {
+  FolderReport report{std::string(folder), false, true, {}};
+  if (!container) return report;
+  const fs::path directory = *container / folder;
+  report.exists = isDirectory(directory);
+  for (const fs::path& file : store::listJSONFiles(directory)) {
+    FileVerdict verdict{file.filename().string(), std::nullopt};
+    if (auto record = readRecord<T>(file, options, verdict.skipped)) used(verdict.file, *record);
+    report.files.push_back(std::move(verdict));
+  }
+  return report;
+}
+
+template <class T>
+KeyReport checkKey(const store::AppGroup& group, std::string_view key) {
+  using Found = store::ValueFound;
+  KeyReport report;
+  report.key = key;
+  const store::DefaultsLookup found = store::lookUpDefaultsData(group, key);
+  if (found.fileProblem == store::FileProblem::cannotOpen && found.openError == ENOENT) {
+    report.verdict = KeyReport::Verdict::absent;  // no preferences at all
+    return report;
+  }
+  report.verdict = KeyReport::Verdict::skipped;
+  if (found.fileProblem != store::FileProblem::none) {
+    Skip skip = fileSkip(found.fileProblem, found.openError);
+    skip.message = "the preferences file is unreadable: " + skip.message;
+    report.skipped = std::move(skip);
+    return report;
+  }
+  switch (found.found) {
+    case Found::notAPropertyList:
+      report.skipped = Skip{"notAPropertyList",
+                            "the preferences file is not a property list with a dictionary at "
+                            "the top",
+                            std::nullopt};
+      return report;
+    case Found::noSuchKey:
+      report.verdict = KeyReport::Verdict::absent;
+      return report;
+    case Found::otherValue:
+      report.verdict = KeyReport::Verdict::notData;
+      report.valueType = found.valueType;
+      return report;
+    case Found::dataValue:
+      break;
+  }
+  records::DecodeError why;
+  if (const auto count = timelines::countRecordsIn<T>(*found.data, why)) {
+    report.verdict = KeyReport::Verdict::used;
+    report.records = *count;
+  } else {
+    report.skipped = decodeSkip(std::move(why));
+  }
+  return report;
+}
+
+Skip thumbnailSkip(const views::ThumbnailLoad& load, std::string_view name) {
+  using Problem = views::ThumbnailLoad::Problem;
+  switch (load.problem) {
+    case Problem::notPlainName:
+      return {"notPlainName", "\"" + std::string(name) + "\" is not a plain file name",
+              std::nullopt};
+    case Problem::unreadable:
+      return fileSkip(load.fileProblem, load.openError);
+    case Problem::notAnImage:
+      return {"notAnImage", "not an image the decoder reads", std::nullopt};
+    case Problem::noContainer:
+    case Problem::none:
+      break;
+  }
+  return {"missing", "missing", std::nullopt};
+}
+
+DesignReport checkDesign(const std::optional<fs::path>& container) {
+  DesignReport report;
+  if (!container) return report;
+  const auto files = store::listJSONFiles(*container / customizable::kWidgetConfigsDirectory);
+  if (files.empty()) return report;
+  // The widget reads the first in listing order only (firstJSONFile).
+  FileVerdict design{files.front().filename().string(), std::nullopt};
+  for (std::size_t i = 1; i < files.size(); ++i) {
+    report.unused.push_back(files[i].filename().string());
+  }
+  const records::CodingOptions options{customizable::kWidgetFileDates};
+  const auto config =
+      readRecord<customizable::CustomizableWidgetConfig>(files.front(), options, design.skipped);
+  report.design = std::move(design);
+  if (!config) return report;
+  report.snapshotFile = config->id + ".json";
+  if (!store::isPlainPathComponent(config->id)) {
+    report.snapshot = DesignReport::Snapshot::skipped;
+    report.snapshotSkipped =
+        Skip{"notPlainName", "the design's id \"" + config->id + "\" is not a plain file name",
+             std::nullopt};
+    return report;
+  }
+  const fs::path file = *container / customizable::kWidgetSnapshotsDirectory / report.snapshotFile;
+  std::optional<Skip> skipped;
+  if (readRecord<customizable::CustomizableWidgetSnapshot>(file, options, skipped)) {
+    report.snapshot = DesignReport::Snapshot::used;
+  } else if (skipped->problem == "missing") {
+    report.snapshot = DesignReport::Snapshot::missing;
+  } else {
+    report.snapshot = DesignReport::Snapshot::skipped;
+    report.snapshotSkipped = std::move(skipped);
+  }
+  return report;
+}
+
+}  // namespace
+
+std::size_t StoreReport::skipped() const {
+  std::size_t n = 0;
+  for (const KeyReport& key : preferences) {
+    if (key.verdict == KeyReport::Verdict::skipped || key.verdict == KeyReport::Verdict::notData) {
+      ++n;
+    }
+  }
+  for (const FolderReport& folder : folders) {
+    for (const FileVerdict& file : folder.files) n += file.skipped ? 1 : 0;
+  }
+  if (design) {
+    n += design->design && design->design->skipped ? 1 : 0;
+    n += design->snapshot == DesignReport::Snapshot::skipped ? 1 : 0;
+  }
+  for (const ThumbnailReport& thumbnail : thumbnails) n += thumbnail.skipped ? 1 : 0;
+  return n;
+}
+
+std::uint8_t partsReadBy(std::string_view kind) {
+  if (kind == "AgentStatusWidget") return kAgentSessions;
+  if (kind == "FeedHighlightsWidget") return kFeed;
+  if (kind == "NewsDigestWidget") return kNewsDigests;
+  if (kind == "PipelineTriggerWidget") return kPipelines;
+  if (kind == "ToDoFocusWidget") return kToDo;
+  if (kind == "CustomizableWidget") return kDesign;
+  return 0;
+}
+
+StoreReport checkStore(const store::AppGroup& group, std::uint8_t parts) {
+  StoreReport report;
+  report.appGroup = group.id;
+  report.root = {group.location.root, isDirectory(group.location.root)};
+  const auto container = store::sharedContainerURL(group);
+  report.container.path = group.location.root / group.id;
+  report.container.exists = container.has_value();
+  report.suite.path = report.container.path / "Library" / "Preferences" / (group.id + ".plist");
+  report.suite.exists = isFile(report.suite.path);
+  report.standardDefaults = {group.location.standardDefaults,
+                             isFile(group.location.standardDefaults)};
+  report.suiteRead = container.has_value();
+  if (!container) {
+    std::error_code ec;
+    for (fs::directory_iterator it(group.location.root, ec), end; !ec && it != end;
+         it.increment(ec)) {
+      if (it->is_directory(ec)) report.rootFolders.push_back(it->path().filename().string());
+    }
+    std::sort(report.rootFolders.begin(), report.rootFolders.end());
+    if (report.rootFolders.size() > kFoldersNamed) report.rootFolders.resize(kFoldersNamed);
+    report.rootIsAContainer = isDirectory(group.location.root / "Library" / "Preferences");
+  }
+
+  if (parts & kAgentSessions) {
+    report.preferences.push_back(
+        checkKey<records::AgentSessionMock>(group, timelines::kAgentSessionHistoryKey));
+  }
+  if (parts & kPipelines) {
+    report.preferences.push_back(
+        checkKey<records::PipelineMock>(group, timelines::kFavoritePipelinesKey));
+  }
+  if (parts & kFeed) {
+    std::vector<std::pair<std::string, std::string>> named;  // item file, thumbnail name
+    bool summaries = false;
+    for (const std::string_view folder :
+         {timelines::kFeedSummariesDirectory, timelines::kFeedDirectory}) {
+      FolderReport found = checkFolder<records::FeedItemMock>(
+          container, folder, timelines::kRecordDirectoryDates,
+          [&](const std::string& file, const records::FeedItemMock& item) {
+            if (item.thumbnailFileName) {
+              named.emplace_back(std::string(folder) + "/" + file, *item.thumbnailFileName);
+            }
+          });
+      // The full feed is read only when the summaries yield no item.
+      const bool yields = std::any_of(found.files.begin(), found.files.end(),
+                                      [](const FileVerdict& f) { return !f.skipped; });
+      if (folder == timelines::kFeedDirectory) found.read = !summaries;
+      summaries = summaries || yields;
+      report.folders.push_back(std::move(found));
+    }
+    for (auto& [item, name] : named) {
+      ThumbnailReport thumbnail{item, name, std::nullopt};
+      const views::ThumbnailLoad load = views::loadFeedThumbnailExplained(name, group);
+      if (load.problem != views::ThumbnailLoad::Problem::none) {
+        thumbnail.skipped = thumbnailSkip(load, name);
+      }
+      report.thumbnails.push_back(std::move(thumbnail));
+    }
+  }
+  if (parts & kNewsDigests) {
+    report.folders.push_back(checkFolder<records::NewsDigestItemMock>(
+        container, timelines::kNewsDigestDirectory, timelines::kRecordDirectoryDates,
+        [](const std::string&, const auto&) {}));
+  }
+  if (parts & kToDo) {
+    report.folders.push_back(checkFolder<records::ToDoProjectMock>(
+        container, timelines::kToDoDirectory, timelines::kRecordDirectoryDates,
+        [](const std::string&, const auto&) {}));
+  }
+  if (parts & kDesign) report.design = checkDesign(container);
+  return report;
+}
+
+}  // namespace orvane::host
