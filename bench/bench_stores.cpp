@@ -31,7 +31,7 @@ class Stores {
     shape.root = base_ / std::to_string(count);
     shape.count = count;
     // A kept store is complete once its marker exists (named for the latest shape of the stores).
-    const auto marker = shape.root / ".complete-designs";
+    const auto marker = shape.root / ".complete-real-sizes";
     if (!std::filesystem::exists(marker)) {
       std::filesystem::remove_all(shape.root);
       generateStore(shape);

@@ -1,6 +1,7 @@
 // orvane-bench-floor: only the work that no correct request can avoid, as a whole process.
 //
 //   orvane-bench-floor directory DIR          list DIR, keep the json names, read each whole
+//   orvane-bench-floor parse DIR              as directory, and parse each file as JSON
 //   orvane-bench-floor preferences FILE KEY   read the property list, parse KEY's value once
 //   orvane-bench-floor design DIR SNAPSHOTS   read DIR's first json file and the snapshot it names
 //
@@ -15,6 +16,10 @@ int main(int argc, char** argv) {
     std::printf("%zu\n", orvane::bench::floorReadDirectory(argv[2]));
     return 0;
   }
+  if (argc == 3 && std::strcmp(argv[1], "parse") == 0) {
+    std::printf("%zu\n", orvane::bench::floorParseDirectory(argv[2]));
+    return 0;
+  }
   if (argc == 4 && std::strcmp(argv[1], "preferences") == 0) {
     std::printf("%zu\n", orvane::bench::floorParsePreferences(argv[2], argv[3]));
     return 0;
@@ -25,6 +30,7 @@ int main(int argc, char** argv) {
   }
   std::fputs(
       "usage: orvane-bench-floor directory DIR\n"
+      "       orvane-bench-floor parse DIR\n"
       "       orvane-bench-floor preferences FILE KEY\n"
       "       orvane-bench-floor design DIR SNAPSHOTS\n",
       stderr);

@@ -19,12 +19,14 @@ bool isJSONName(std::string_view name) {
   return dot != std::string_view::npos && dot != 0 && name.substr(dot + 1) == "json";
 }
 
+// Reads a file whole into `buffer`, with room for simdjson's padding after it.
 bool readWhole(int directory, const char* name, std::string& buffer) {
   const int fd = ::openat(directory, name, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (ok) {
+    buffer.reserve(static_cast<std::size_t>(st.st_size) + simdjson::SIMDJSON_PADDING);
     buffer.resize(static_cast<std::size_t>(st.st_size));
     ok = ::read(fd, buffer.data(), buffer.size()) == static_cast<ssize_t>(buffer.size());
   }
@@ -51,6 +53,20 @@ std::size_t floorReadDirectory(const char* directory) {
   std::size_t bytes = 0;
   forEachJSONName(directory, [&](int dir, const char* name) {
     if (readWhole(dir, name, buffer)) bytes += buffer.size();
+    return true;
+  });
+  return bytes;
+}
+
+std::size_t floorParseDirectory(const char* directory) {
+  std::string buffer;
+  simdjson::dom::parser parser;
+  std::size_t bytes = 0;
+  forEachJSONName(directory, [&](int dir, const char* name) {
+    if (readWhole(dir, name, buffer) &&
+        parser.parse(buffer.data(), buffer.size(), false).error() == simdjson::SUCCESS) {
+      bytes += buffer.size();
+    }
     return true;
   });
   return bytes;

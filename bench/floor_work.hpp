@@ -9,6 +9,12 @@ namespace orvane::bench {
 // close). Returns the bytes read.
 std::size_t floorReadDirectory(const char* directory);
 
+// As floorReadDirectory, and parses each file with simdjson's DOM parser (one parser for all,
+// each text parsed where it was read), looking at nothing of what it parsed: what a request must
+// do that takes its result from every byte of every file. Returns the bytes of the files that
+// parsed as JSON.
+std::size_t floorParseDirectory(const char* directory);
+
 // Reads the property list, takes the key's data value and parses it once as JSON. Returns the
 // number of elements of the array, 0 when there is none.
 std::size_t floorParsePreferences(const char* plistFile, const char* key);

@@ -4,12 +4,16 @@
 #include <plist/plist.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "records/date.hpp"
 #include "records/json_writer.hpp"
@@ -81,30 +85,59 @@ class Source {
     for (int i = 0; i < 6; ++i) out.push_back(kHex[below(16)]);
     return out;
   }
-  // An RFC 3339 time in the thirty days from kFirstDateUnix; one in fifty repeats an earlier one,
-  // so that equal dates (ties) occur, some carry milliseconds and some a numeric offset.
+  // Sentences of words, at least `bytes` long and at most a word longer: the text of notes and
+  // bodies. Now and then a paragraph ends with a line break, which JSON writes escaped.
+  std::string text(std::size_t bytes) {
+    std::string out;
+    bool sentenceStart = true;
+    while (out.size() < bytes) {
+      if (!out.empty() && out.back() != '\n') out.push_back(' ');
+      const std::size_t at = out.size();
+      out.append(kWords[below(kWords.size())]);
+      if (sentenceStart && out[at] >= 'a' && out[at] <= 'z')
+        out[at] = static_cast<char>(out[at] - 32);
+      sentenceStart = chance(0.1);
+      if (sentenceStart) out.append(chance(0.15) ? ".\n" : ".");
+    }
+    return out;
+  }
+
+  // An RFC 3339 time in the thirty days from kFirstDateUnix. Equal dates (ties) occur as the host
+  // application makes them: records written in one go share a second (one in twenty repeats the
+  // date before), one in fifty repeats an earlier one, and one in five hundred falls on the last
+  // moment of the thirty days, so that in a large store several of the newest records tie. Some
+  // carry milliseconds and some a numeric offset; a repeated instant may be written in the other
+  // form.
   std::string date() {
-    if (!recent_.empty() && chance(0.02)) return recent_[below(recent_.size())];
-    double unix = kFirstDateUnix + static_cast<double>(below(30 * 86400));
-    if (chance(0.1)) unix += static_cast<double>(1 + below(999)) / 1000.0;
-    std::string text;
-    if (chance(0.05)) {
-      text = records::formatRFC3339(records::Date::fromUnixSeconds(unix + 3600));
-      text.replace(text.size() - 1, 1, "+01:00");
+    double unix;
+    if (!recent_.empty() && chance(0.05)) {
+      unix = last_;
+    } else if (!recent_.empty() && chance(0.02)) {
+      unix = recent_[below(recent_.size())];
+    } else if (chance(0.002)) {
+      unix = kFirstDateUnix + 30 * 86400.0;
     } else {
-      text = records::formatRFC3339(records::Date::fromUnixSeconds(unix));
+      unix = kFirstDateUnix + static_cast<double>(below(30 * 86400));
+      if (chance(0.1)) unix += static_cast<double>(1 + below(999)) / 1000.0;
     }
+    last_ = unix;
     if (recent_.size() < 64) {
-      recent_.push_back(text);
+      recent_.push_back(unix);
     } else {
-      recent_[below(recent_.size())] = text;
+      recent_[below(recent_.size())] = unix;
     }
-    return text;
+    if (chance(0.05)) {
+      std::string text = records::formatRFC3339(records::Date::fromUnixSeconds(unix + 3600));
+      text.replace(text.size() - 1, 1, "+01:00");
+      return text;
+    }
+    return records::formatRFC3339(records::Date::fromUnixSeconds(unix));
   }
 
  private:
   std::mt19937_64 engine_;
-  std::vector<std::string> recent_;
+  std::vector<double> recent_;  // instants given out lately, for ties
+  double last_ = 0;             // the instant given out last
 };
 
 // How an invalid file is broken; each reader must skip all of them.
@@ -144,12 +177,22 @@ std::string broken(std::string valid, Fault fault, std::string_view requiredKey)
   return valid;
 }
 
-std::string feedItem(Source& s) {
+// A link to where a record's text came from.
+std::string sourceURL(Source& s) {
+  std::string path = s.words(2, 5);
+  for (char& c : path) c = c == ' ' ? '-' : c;
+  return "https://news.example.com/" + path;
+}
+
+// A feed item as the host application writes it: the fields the widget reads, and keys it does
+// not know (tags, a link, the time of the last change). A summary for the widget carries a short
+// excerpt (about 1 to 2.5 KB a file); an item of the full feed its whole body (2 to 8 KB).
+std::string feedItem(Source& s, bool full) {
   JsonWriter w;
   w.beginObject();
   w.key("id").string(s.uuid());
-  w.key("title").string(s.words(3, 9));
-  if (s.chance(0.8)) w.key("subtitle").string(s.words(8, 30));
+  w.key("title").string(s.words(4, 12));
+  if (s.chance(0.85)) w.key("subtitle").string(s.words(8, 30));
   w.key("isFavorite").boolean(s.chance(0.25));
   w.key("createdAt").string(s.date());
   if (s.chance(0.6)) w.key("productType").string(kProductTypes[s.below(kProductTypes.size())]);
@@ -158,54 +201,127 @@ std::string feedItem(Source& s) {
     w.key("thumbnailFileName").string(name);
     s.thumbnails.push_back(std::move(name));
   }
-  if (s.chance(0.3)) w.key("richCardFallback").string(s.words(20, 70));
+  if (s.chance(0.5)) w.key("richCardFallback").string(s.text(150 + s.below(550)));
   if (s.chance(0.7)) w.key("contentIcon").string(kIcons[s.below(kIcons.size())]);
   if (s.chance(0.6)) w.key("contentColor").string(s.hexColor());
-  if (s.chance(0.3)) w.key("body").string(s.words(20, 60));  // a key no reader knows
+  if (s.chance(0.5)) w.key("sourceURL").string(sourceURL(s));
+  w.key("tags").beginArray();
+  for (std::size_t i = 1 + s.below(5); i > 0; --i) w.string(s.words(1, 2));
+  w.endArray();
+  w.key("updatedAt").string(s.date());
+  if (full) {
+    w.key("body").string(s.text(1500 + s.below(4500)));
+  } else {
+    w.key("excerpt").string(s.text(250 + s.below(600)));
+  }
   w.endObject();
   return w.take();
 }
 
+std::string feedSummary(Source& s) {
+  return feedItem(s, false);
+}
+std::string fullFeedItem(Source& s) {
+  return feedItem(s, true);
+}
+
+// A digest with its summary, its findings and the sources behind it (about 1.5 to 5 KB a file).
 std::string newsDigest(Source& s) {
   JsonWriter w;
   w.beginObject();
   w.key("id").string(s.uuid());
-  w.key("headline").string(s.words(5, 12));
-  if (s.chance(0.9)) w.key("summary").string(s.words(25, 70));
-  w.key("sourceCount").integer(static_cast<std::int64_t>(1 + s.below(40)));
+  w.key("headline").string(s.words(5, 14));
+  if (s.chance(0.9)) w.key("summary").string(s.text(300 + s.below(600)));
+  const std::size_t sources = 2 + s.below(29);
+  w.key("sourceCount").integer(static_cast<std::int64_t>(sources));
   if (s.chance(0.5)) w.key("thumbnailFileName").string(s.uuid() + ".png");
   if (s.chance(0.05)) {
     w.key("keyFindings").null();
   } else if (s.chance(0.85)) {
     w.key("keyFindings").beginArray();
-    const std::size_t n = s.below(7);
-    for (std::size_t i = 0; i < n; ++i) w.string(s.words(4, 11));
+    for (std::size_t i = 3 + s.below(5); i > 0; --i) w.string(s.text(60 + s.below(120)));
     w.endArray();
   }
   w.key("createdAt").string(s.date());
+  w.key("sources").beginArray();
+  for (std::size_t i = 0; i < sources; ++i) {
+    w.beginObject();
+    w.key("title").string(s.words(3, 9));
+    w.key("url").string(sourceURL(s));
+    w.endObject();
+  }
+  w.endArray();
+  w.key("readingMinutes").integer(static_cast<std::int64_t>(2 + s.below(12)));
   w.endObject();
   return w.take();
 }
 
-std::string todoProject(Source& s) {
+// Priorities as people give them: few urgent tasks, so that equal priorities (ties) abound.
+std::string_view priority(Source& s) {
+  const std::size_t p = s.below(100);
+  return kPriorities[p < 30 ? 0 : p < 70 ? 1 : p < 92 ? 2 : 3];
+}
+
+struct Task {
+  std::string id, title, status, created;
+  std::string_view priority;
+  std::string notes;
+  std::optional<std::string> due;
+};
+
+std::string toDoProjectText(const std::string& name, const std::string& color,
+                            const std::vector<Task>& tasks) {
   JsonWriter w;
   w.beginObject();
-  w.key("name").string(s.words(1, 4));
-  w.key("color").string(s.hexColor());
+  w.key("name").string(name);
+  w.key("color").string(color);
   w.key("items").beginArray();
-  const std::size_t n = 1 + s.below(6);
-  for (std::size_t i = 0; i < n; ++i) {
+  for (const Task& t : tasks) {
     w.beginObject();
-    w.key("id").string(s.uuid());
-    w.key("title").string(s.words(3, 9));
-    w.key("priority").string(kPriorities[s.below(kPriorities.size())]);
-    const std::size_t status = s.below(100);
-    w.key("status").string(status < 55 ? "Active" : status < 85 ? "Completed" : "Cancelled");
+    w.key("id").string(t.id);
+    w.key("title").string(t.title);
+    w.key("priority").string(t.priority);
+    w.key("status").string(t.status);
+    w.key("createdAt").string(t.created);
+    if (t.due) w.key("dueDate").string(*t.due);
+    if (!t.notes.empty()) w.key("notes").string(t.notes);
     w.endObject();
   }
   w.endArray();
   w.endObject();
   return w.take();
+}
+
+// A project of 5 to 20 tasks with notes, 3 to 6 KB a file: the notes fill what the tasks leave of
+// a size drawn first.
+std::string todoProject(Source& s) {
+  const std::string name = s.words(1, 4), color = s.hexColor();
+  std::vector<Task> tasks(5 + s.below(16));
+  for (Task& t : tasks) {
+    t.id = s.uuid();
+    t.title = s.words(3, 9);
+    t.priority = priority(s);
+    const std::size_t status = s.below(100);
+    t.status = status < 55 ? "Active" : status < 85 ? "Completed" : "Cancelled";
+    t.created = s.date();
+    if (s.chance(0.3)) t.due = s.date();
+  }
+  constexpr std::size_t kLeast = 3 * 1024 + 128, kMost = 6 * 1024 - 256;
+  const std::size_t bare = toDoProjectText(name, color, tasks).size();
+  const std::size_t size = std::max(kLeast, bare + 40 * tasks.size());
+  const std::size_t target = size + (size < kMost ? s.below(kMost - size) : 0);
+  // Each task's notes take a share of what is left, some more and some less; the last the rest.
+  constexpr std::size_t kNotesKey = 11;  // ,"notes":""
+  std::size_t left = target > bare ? target - bare : 0;
+  for (std::size_t i = 0; i < tasks.size(); ++i) {
+    const std::size_t remaining = tasks.size() - i;
+    std::size_t share =
+        remaining == 1 ? left : left / remaining / 2 + s.below(left / remaining + 1);
+    share = std::min(share, left);
+    left -= share;
+    if (share > kNotesKey + 2) tasks[i].notes = s.text(share - kNotesKey - 2);
+  }
+  return toDoProjectText(name, color, tasks);
 }
 
 std::string sessionList(Source& s, std::size_t count) {
@@ -350,8 +466,8 @@ GeneratedStore generateStore(const StoreShape& shape) {
   const std::filesystem::path container = shape.root / shape.appGroup;
   Source source(shape.seed);
   GeneratedStore result;
-  const RecordDirectory directories[] = {{"AIFeedWidgetSummaries", &feedItem, "isFavorite"},
-                                         {"AIFeed", &feedItem, "createdAt"},
+  const RecordDirectory directories[] = {{"AIFeedWidgetSummaries", &feedSummary, "isFavorite"},
+                                         {"AIFeed", &fullFeedItem, "createdAt"},
                                          {"NewsDigest", &newsDigest, "sourceCount"},
                                          {"ToDo", &todoProject, "items"}};
   for (const RecordDirectory& d : directories) {

@@ -1,9 +1,12 @@
 #pragma once
-// Writes a synthetic app-group store of a chosen size: `count` record files in each of the four
-// record directories (feed summaries, feed, news digests, to-do projects), about one in a hundred
-// of them invalid, the feed thumbnails that the items name, and a binary property-list suite
-// holding `count` agent sessions and `count` pipelines, and `count` customizable-widget designs
-// with their snapshots. The same shape and seed always give the same bytes.
+// Writes a synthetic app-group store of a chosen size, shaped like the host application's:
+// `count` record files in each of the four record directories, about one in a hundred of them
+// invalid: feed summaries (1 to 2.5 KB a file) and feed items with their bodies (2 to 8 KB), news
+// digests with their findings and sources (1.5 to 5 KB), to-do projects of 5 to 20 tasks with
+// notes (3 to 6 KB); with equal dates among the newest records and equal priorities throughout.
+// Also the feed thumbnails that the items name, a binary property-list suite holding `count`
+// agent sessions and `count` pipelines, and `count` customizable-widget designs with their
+// snapshots. The same shape and seed always give the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

@@ -13,9 +13,12 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -111,11 +114,23 @@ constexpr std::string_view enumText(E value) {
 // both read objects through this, so the rule is the same for every object the store holds.
 class ObjectMembers {
  public:
-  explicit ObjectMembers(simdjson::dom::object object) : object_(object) {}
+  explicit ObjectMembers(simdjson::dom::object object)
+      : object_(object), settled_(object.begin()), end_(object.end()) {}
 
-  // The value of the key's first occurrence; false when the object does not hold the key.
-  bool find(std::string_view key, JsonValue& value) const {
-    return object_.at_key(key).get(value) == simdjson::SUCCESS;  // at_key stops at the first
+  // The value of the key's first occurrence; false when the object does not hold the key. The
+  // keys asked of one ObjectMembers must all differ (a record's fields do). Then the keys before
+  // `settled_`, each the key of one asked for already, are none of the keys still to come, and
+  // a search starts there: where the object's keys come in the order they are asked for, each
+  // is found at the first key looked at.
+  bool find(std::string_view key, JsonValue& value) {
+    for (auto member = settled_; member != end_; ++member) {
+      if (member.key_equals(key)) {  // the first occurrence: no earlier key is this one
+        value = member.value();
+        if (member == settled_) ++settled_;
+        return true;
+      }
+    }
+    return false;
   }
 
   // Fills `map` (keyed by text) with one entry for each key, in the object's order, the map
@@ -134,6 +149,7 @@ class ObjectMembers {
 
  private:
   simdjson::dom::object object_;
+  simdjson::dom::object::iterator settled_, end_;
 };
 
 // --- reasons -------------------------------------------------------------------------------
@@ -314,12 +330,10 @@ struct JsonCodec<Uuid> {
       why.wrongType("string (a UUID)", v);
       return false;
     }
-    auto parsed = Uuid::parse(s);
-    if (!parsed) {
+    if (!Uuid::parse(s, out)) {
       why.notUUID(s);
       return false;
     }
-    out = *parsed;
     return true;
   }
   static void encode(JsonWriter& w, const Uuid& v, const CodingOptions&) { w.string(v.text()); }
@@ -361,8 +375,59 @@ struct JsonCodec<Date> {
   }
 };
 
+namespace detail {
+
+// Text of at most 16 bytes as two words, the bytes past its end zero.
+struct ShortText {
+  uint64_t low = 0, high = 0;
+  std::size_t size = 0;
+  friend constexpr bool operator==(const ShortText&, const ShortText&) = default;
+};
+
+constexpr ShortText shortText(std::string_view text) {
+  ShortText t{0, 0, text.size()};
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    (i < 8 ? t.low : t.high) |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * (i % 8));
+  }
+  return t;
+}
+
+// The same for a string of a parsed document, read as 16 bytes whatever its length: simdjson's
+// string buffer holds SIMDJSON_PADDING bytes after its last string.
+inline ShortText shortTextOfDocument(std::string_view text) {
+  static_assert(simdjson::SIMDJSON_PADDING >= 16);
+  uint64_t words[2];
+  std::memcpy(words, text.data(), 16);
+  if constexpr (std::endian::native == std::endian::big) {
+    words[0] = __builtin_bswap64(words[0]);
+    words[1] = __builtin_bswap64(words[1]);
+  }
+  // Masks without a jump on the length (at most 16 here).
+  const std::size_t n = text.size();
+  const uint64_t lowMask = n >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1;
+  const uint64_t highMask = n >= 16  ? ~uint64_t{0}
+                            : n <= 8 ? 0
+                                     : (uint64_t{1} << (8 * (n - 8))) - 1;
+  return ShortText{words[0] & lowMask, words[1] & highMask, n};
+}
+
+}  // namespace detail
+
 template <TextEnum E>
 struct JsonCodec<E> {
+  static constexpr auto& kTexts = EnumTexts<E>::cases;
+  static constexpr bool kShortTexts = [] {
+    for (const auto& c : kTexts) {
+      if (c.second.size() > 16) return false;
+    }
+    return true;
+  }();
+  static constexpr auto kCases = [] {
+    std::array<detail::ShortText, std::size(kTexts)> cases{};
+    for (std::size_t i = 0; i < cases.size(); ++i) cases[i] = detail::shortText(kTexts[i].second);
+    return cases;
+  }();
+
   template <class Why>
   static bool decode(JsonValue v, const CodingOptions&, E& out, Why& why) {
     std::string_view s;
@@ -370,15 +435,33 @@ struct JsonCodec<E> {
       why.wrongType("string", v);
       return false;
     }
-    auto parsed = enumFromText<E>(s);
-    if (!parsed) {
+    if (!match(s, out)) {
       why.template notListed<E>(s);
       return false;
     }
-    out = *parsed;
     return true;
   }
   static void encode(JsonWriter& w, E v, const CodingOptions&) { w.string(enumText(v)); }
+
+ private:
+  // The case whose text `s` (a string of a parsed document) is, exactly.
+  static bool match(std::string_view s, E& out) {
+    if constexpr (kShortTexts) {
+      // Every case is compared and the match taken without a jump per case: a record's texts
+      // come in no order that branch prediction could learn.
+      if (s.size() > 16) return false;
+      const detail::ShortText text = detail::shortTextOfDocument(s);
+      std::size_t found = kCases.size();
+      for (std::size_t i = 0; i < kCases.size(); ++i) found = text == kCases[i] ? i : found;
+      if (found == kCases.size()) return false;
+      out = kTexts[found].first;
+      return true;
+    } else {
+      auto parsed = enumFromText<E>(s);
+      if (parsed) out = *parsed;
+      return parsed.has_value();
+    }
+  }
 };
 
 // --- containers ----------------------------------------------------------------------------
@@ -406,15 +489,15 @@ struct JsonCodec<std::vector<T>> {
       why.wrongType("array", v);
       return false;
     }
-    out.clear();
-    out.reserve(array.size());
+    // Elements are decoded where they lie, so that a vector decoded again keeps their storage.
+    out.resize(array.size());
+    std::size_t index = 0;
     for (JsonValue element : array) {
-      T item{};
-      if (!detail::decodeInside(element, o, item, why)) {
-        why.at(out.size());
+      if (!detail::decodeInside(element, o, out[index], why)) {
+        why.at(index);
         return false;
       }
-      out.push_back(std::move(item));
+      ++index;
     }
     return true;
   }
@@ -456,7 +539,7 @@ struct JsonCodec<std::map<std::string, T>> {
 namespace detail {
 
 template <class R, class M, class Why>
-bool decodeField(ObjectMembers object, const Field<R, M>& f, const CodingOptions& outer, R& out,
+bool decodeField(ObjectMembers& object, const Field<R, M>& f, const CodingOptions& outer, R& out,
                  Why& why) {
   CodingOptions o = outer;
   if (f.dates) o.dates = *f.dates;
@@ -468,12 +551,13 @@ bool decodeField(ObjectMembers object, const Field<R, M>& f, const CodingOptions
       (out.*f.member).reset();
       return true;
     }
-    typename M::value_type item{};
-    if (!JsonCodec<typename M::value_type>::decode(value, o, item, why)) {
+    // Decoded where it lies, so that a record decoded again keeps its storage.
+    M& member = out.*f.member;
+    if (!member) member.emplace();
+    if (!JsonCodec<typename M::value_type>::decode(value, o, *member, why)) {
       why.at(f.key);
       return false;
     }
-    (out.*f.member) = std::move(item);
     return true;
   } else {
     if (missing) {
@@ -491,6 +575,20 @@ bool decodeField(ObjectMembers object, const Field<R, M>& f, const CodingOptions
     }
     return true;
   }
+}
+
+// Whether no two of the fields share a key.
+template <class... F>
+constexpr bool keysDiffer([[maybe_unused]] const F&... f) {
+  if constexpr (sizeof...(F) > 1) {
+    const std::string_view keys[] = {f.key...};
+    for (std::size_t i = 0; i < sizeof...(F); ++i) {
+      for (std::size_t j = i + 1; j < sizeof...(F); ++j) {
+        if (keys[i] == keys[j]) return false;
+      }
+    }
+  }
+  return true;
 }
 
 template <class R, class M>
@@ -511,6 +609,11 @@ void encodeField(JsonWriter& w, const Field<R, M>& f, const CodingOptions& outer
 
 template <Record R>
 struct JsonCodec<R> {
+  // Each field asks ObjectMembers for its own key once.
+  static_assert(std::apply([](const auto&... f) { return detail::keysDiffer(f...); },
+                           RecordFields<R>::fields),
+                "two fields of a record share a key");
+
   template <class Why>
   static bool decode(JsonValue v, const CodingOptions& o, R& out, Why& why) {
     simdjson::dom::object object;
@@ -518,7 +621,7 @@ struct JsonCodec<R> {
       why.wrongType("object", v);
       return false;
     }
-    const ObjectMembers members(object);
+    ObjectMembers members(object);
     return std::apply(
         [&](const auto&... f) { return (detail::decodeField(members, f, o, out, why) && ...); },
         RecordFields<R>::fields);
@@ -530,6 +633,14 @@ struct JsonCodec<R> {
     w.endObject();
   }
 };
+
+// Decodes one JSON value into `out`, reusing the storage of what it held: on true, `out` is the
+// record exactly as decodeValue gives it; on false, what it holds is unspecified.
+template <class T>
+bool decodeValueInto(JsonValue v, const CodingOptions& o, T& out) {
+  detail::NoReason none;
+  return detail::decodeInside(v, o, out, none);
+}
 
 // Decodes one JSON value as a T; nothing of a failed value is kept.
 template <class T>

@@ -43,6 +43,12 @@ class JsonReader {
     }
     return decodeValue<T>(root, o, why);
   }
+  // As decode, into `out` (see decodeValueInto): a record read again and again keeps its storage.
+  template <class T>
+  bool decodeInto(const std::string& text, const CodingOptions& o, T& out) {
+    JsonValue root;
+    return !parser_.parse(text).get(root) && decodeValueInto(root, o, out);
+  }
 
  private:
   simdjson::dom::parser parser_;

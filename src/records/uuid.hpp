@@ -13,6 +13,8 @@ struct Uuid {
   std::array<uint8_t, 16> bytes{};
 
   static std::optional<Uuid> parse(std::string_view text);
+  // The same into `out`, which is left as it was when the text is not a UUID.
+  static bool parse(std::string_view text, Uuid& out);
   // A new random (version 4) UUID.
   static Uuid random();
   std::string text() const;

@@ -143,9 +143,11 @@ std::shared_ptr<const ShapedText> LayoutEngine::shapeText(LaidOutNode& node, Pro
   auto shaped = typesetter_.shape(request, width, maxLines);
   if (width && p.height && std::isfinite(*p.height)) {
     // Lines in another script's face can stand taller than this face's own (Arabic, Devanagari,
-    // emoji): drop the lines that still overflow the offered height, keeping at least one.
-    while (shaped->lineCount() > 1 && shaped->size().height > *p.height + 0.01) {
-      shaped = typesetter_.shape(request, width, shaped->lineCount() - 1);
+    // emoji): drop the lines that still overflow the offered height, keeping at least one. Each
+    // try asks for fewer lines than the one before, so the dropping ends.
+    for (int lines = shaped->lineCount() - 1;
+         lines >= 1 && shaped->size().height > *p.height + 0.01; --lines) {
+      shaped = typesetter_.shape(request, width, lines);
     }
   }
   texts_.emplace(key, shaped);

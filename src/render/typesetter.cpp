@@ -46,7 +46,7 @@ std::string utf8(char32_t c) {
 
 }  // namespace
 
-ShapedText::ShapedText(PangoLayout* adopted) : layout_(adopted) {
+ShapedText::ShapedText(PangoLayout* adopted, bool cut) : layout_(adopted), cut_(cut) {
   PangoRectangle ink, logical;
   pango_layout_get_extents(layout_, &ink, &logical);
   logical_ = fromPango(logical);
@@ -62,7 +62,7 @@ int ShapedText::lineCount() const {
 }
 
 bool ShapedText::isEllipsized() const {
-  return pango_layout_is_ellipsized(layout_) != 0;
+  return cut_ || pango_layout_is_ellipsized(layout_) != 0;
 }
 
 Typesetter::Typesetter() {
@@ -106,15 +106,30 @@ std::shared_ptr<const ShapedText> Typesetter::shape(const TextRequest& request,
   pango_attr_list_unref(attributes);
 
   pango_layout_set_alignment(layout, alignmentOf(request.alignment));
+  bool cut = false;
   if (width && std::isfinite(*width)) {
     pango_layout_set_width(layout, std::max(1, toPango(*width)));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     if (maxLines > 0) {
       pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
       pango_layout_set_height(layout, -maxLines);
+      // Pango limits the lines of each paragraph: text with line breaks is cut after the last
+      // line the limit allows, and an ellipsis put there.
+      if (pango_layout_get_line_count(layout) > maxLines) {
+        const PangoLayoutLine* last = pango_layout_get_line_readonly(layout, maxLines - 1);
+        std::string kept = request.text.substr(0, static_cast<std::size_t>(last->start_index) +
+                                                      static_cast<std::size_t>(last->length));
+        while (!kept.empty() &&
+               (kept.back() == '\n' || kept.back() == '\r' || kept.back() == ' ')) {
+          kept.pop_back();
+        }
+        kept += "\u2026";
+        pango_layout_set_text(layout, kept.data(), static_cast<int>(kept.size()));
+        cut = true;
+      }
     }
   }
-  return std::make_shared<const ShapedText>(layout);
+  return std::make_shared<const ShapedText>(layout, cut);
 }
 
 double Typesetter::lineHeight(const Typeface& face) const {

@@ -21,7 +21,8 @@ namespace orvane::render {
 // A piece of text with its lines broken and cut.
 class ShapedText {
  public:
-  explicit ShapedText(PangoLayout* adopted);
+  // `cut`: the layout holds only the first part of the text, with an ellipsis after it.
+  explicit ShapedText(PangoLayout* adopted, bool cut = false);
   ~ShapedText();
   ShapedText(const ShapedText&) = delete;
   ShapedText& operator=(const ShapedText&) = delete;
@@ -39,6 +40,7 @@ class ShapedText {
 
  private:
   PangoLayout* layout_;
+  bool cut_ = false;
   Rect logical_;
   Rect ink_;
 };

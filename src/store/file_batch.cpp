@@ -25,7 +25,10 @@ FileProblem readRestOfFile(int fd, std::string& buffer, std::size_t used, std::s
       buffer.reserve(std::min(std::max(buffer.capacity() * 2, used + 1 + kReadSlack),
                               kMaxFileBytes + 1 + kReadSlack));
     }
-    const std::size_t room = buffer.capacity() - used - kReadSlack;
+    // What fstat said is left and one byte more, to see growth; past that, all the room. Only
+    // what the string did not hold before is filled (with zeros) by the resize.
+    std::size_t room = buffer.capacity() - used - kReadSlack;
+    if (used < expected) room = std::min(room, expected - used + 1);
     buffer.resize(used + room);
     const ssize_t n = ::pread(fd, buffer.data() + used, room, static_cast<off_t>(used));
     if (n < 0) {
@@ -49,9 +52,13 @@ FileProblem readOpenFileExplained(int fd, std::string& buffer) {
   if (!S_ISREG(st.st_mode)) return FileProblem::notRegularFile;
   const auto expected = static_cast<std::size_t>(st.st_size);
   if (expected > kMaxFileBytes) return FileProblem::tooLarge;
-  buffer.clear();
-  // One byte more than the size said, so that a read which fills the room shows growth.
-  buffer.reserve(expected + 1 + kReadSlack);
+  // One byte more than the size said, so that a read which fills the room shows growth. The
+  // buffer keeps its length until the read: growing it to the file's then costs only the bytes
+  // by which this file is longer than the one it held before.
+  if (buffer.capacity() < expected + 1 + kReadSlack) {
+    buffer.clear();
+    buffer.reserve(expected + 1 + kReadSlack);
+  }
   return readRestOfFile(fd, buffer, 0, expected);
 }
 

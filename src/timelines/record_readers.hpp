@@ -160,9 +160,12 @@ void forEachJSONRecord(const store::AppGroup& group, std::string_view directory,
   auto container = store::sharedContainerURL(group);
   if (!container) return;
   records::JsonReader reader;
+  // One record decoded into again and again: its strings keep their storage from file to file,
+  // unless `visit` takes them.
+  T record{};
   std::size_t index = 0;
   store::forEachJSONFile(*container / directory, [&](std::string_view, const std::string& bytes) {
-    if (auto record = reader.decode<T>(bytes, options)) visit(std::move(*record), index++);
+    if (reader.decodeInto(bytes, options, record)) visit(std::move(record), index++);
   });
 }
 

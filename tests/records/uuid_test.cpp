@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace orvane::records {
 namespace {
 
@@ -21,6 +23,36 @@ TEST(Uuid, RejectsTextNotInTheEightFourFourFourTwelveForm) {
         " 3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b1"}) {
     EXPECT_FALSE(Uuid::parse(text)) << text;
   }
+}
+
+// The digits are read eight at a time: every position must take every digit, in either case,
+// at its own place, and refuse each byte next to the digits' ranges.
+TEST(Uuid, EveryDigitPositionReadsEachDigitAndRefusesItsNeighbours) {
+  const std::string zero = "00000000-0000-0000-0000-000000000000";
+  const std::string digits = "0123456789abcdefABCDEF";
+  const std::string refused = std::string("/:@G`g-x \0\x7f\x80\xff", 13);
+  std::size_t position = 0;  // which digit, 0 to 31
+  for (std::size_t i = 0; i < zero.size(); ++i) {
+    if (zero[i] == '-') continue;
+    for (const char d : digits) {
+      std::string text = zero;
+      text[i] = d;
+      const auto parsed = Uuid::parse(text);
+      ASSERT_TRUE(parsed) << text;
+      const int value = d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10;
+      Uuid expected;
+      expected.bytes[position / 2] = static_cast<uint8_t>(position % 2 ? value : value << 4);
+      EXPECT_EQ(*parsed, expected) << text;
+    }
+    for (const char c : refused) {
+      std::string text = zero;
+      text[i] = c;
+      EXPECT_FALSE(Uuid::parse(text))
+          << "byte " << int(static_cast<unsigned char>(c)) << " at " << i;
+    }
+    ++position;
+  }
+  EXPECT_EQ(position, 32u);
 }
 
 TEST(Uuid, RandomOnesAreVersionFourAndReadBack) {

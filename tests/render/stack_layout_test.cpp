@@ -240,6 +240,44 @@ TEST(LineLimit, TextWithoutALimitWrapsOnlyAsFarAsTheOfferedHeightHolds) {
   EXPECT_TRUE(root.shaped->isEllipsized());
 }
 
+// A line limit counts the lines of all paragraphs, and text with line breaks offered the height
+// of one line shows one (pango limits each paragraph on its own).
+TEST(LineLimit, CountsTheLinesOfEveryParagraph) {
+  WidgetFixture f;
+  const std::string paragraphs = "First line.\nSecond line.\nThird line.\nFourth line.";
+  const double line =
+      f.typesetter().lineHeight(resolveTypeface(Font::textStyle(TextStyle::caption)));
+  const struct {
+    const char* what;
+    Node text;
+    int lines;
+  } cases[] = {
+      {"a limit of two",
+       verbatim(paragraphs)
+           .font(Font::textStyle(TextStyle::caption))
+           .lineLimit(2)
+           .frame(views::FlexibleFrame().maxWidth(200)),
+       2},
+      {"a limit of one",
+       verbatim(paragraphs)
+           .font(Font::textStyle(TextStyle::caption))
+           .lineLimit(1)
+           .frame(views::FlexibleFrame().maxWidth(200)),
+       1},
+      {"the height of one line",
+       verbatim(paragraphs).font(Font::textStyle(TextStyle::caption)).frame(200, line + 1), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto layout = f.layout(Node(c.text), WidgetFamily::systemMedium);
+    const LaidOutNode* node = findText(layout, paragraphs);
+    ASSERT_TRUE(node && node->shaped);
+    EXPECT_EQ(node->shaped->lineCount(), c.lines);
+    EXPECT_TRUE(node->shaped->isEllipsized());
+    EXPECT_NEAR(node->shaped->size().height, c.lines * line, 0.5);
+  }
+}
+
 TEST(ForEachInAStack, ItsElementsAreStackedAndItCoversThem) {
   WidgetFixture f;
   const std::vector<int> elements{1, 2, 3};
