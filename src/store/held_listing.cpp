@@ -51,6 +51,10 @@ bool DirectoryReader::next(Listed& entry) {
   return false;
 }
 
+void DirectoryReader::rewind() {
+  ::rewinddir(static_cast<DIR*>(dir_));
+}
+
 bool readFile(int directory, const std::string& name, std::string& bytes, FileStamp& stamp,
               bool& recent) {
   const int fd = ::openat(directory, name.c_str(), kOpenFlags);

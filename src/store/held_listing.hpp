@@ -28,6 +28,7 @@
 
 #include "store/file_stamp.hpp"
 #include "store/files.hpp"
+#include "store/held_name.hpp"
 
 namespace orvane::store {
 
@@ -62,6 +63,8 @@ class DirectoryReader {
   int fd() const;
   // The next json entry that can be a regular file; false at the end.
   bool next(Listed& entry);
+  // Lists from the start again.
+  void rewind();
 
  private:
   void* dir_ = nullptr;  // DIR*
@@ -92,7 +95,8 @@ class HeldListing {
     std::uint32_t nameAt = 0;
     std::uint16_t reads = 0;  // moves on at every read, so that what was made of one read is told
                               // from what was made of the next even under the same stamp
-    std::uint8_t nameLength = 0;
+    std::uint8_t nameLength = 0;  // of its held form (held_name.hpp)
+    NameForm nameForm : 2 = NameForm::plain;
     bool link : 1 = false;
     bool recent : 1 = false;  // read too soon after its last change to trust its stamp
     Payload payload{};
@@ -111,7 +115,7 @@ class HeldListing {
   const std::vector<File>& placed() const { return placed_; }
   const std::vector<File>& unplaced() const { return unplaced_; }
   const File& at(Where w) const { return w.unplaced ? unplaced_[w.index] : placed_[w.index]; }
-  std::string_view name(const File& f) const { return {names_.data() + f.nameAt, f.nameLength}; }
+  std::string name(const File& f) const { return nameOf(held(f)); }
 
   // Brings the listing up to date with `changes` (the first update reads the whole directory).
   // `read(const std::string* bytes)` makes a payload of a file's bytes, or of nullptr for a file
@@ -129,11 +133,11 @@ class HeldListing {
     }
     std::vector<bool> dropPlaced(placed_.size(), false), dropUnplaced(unplaced_.size(), false);
     std::vector<File> made;
-    const auto lookup = finder(changes.names.size());
+    const auto lookup = finder(changes.names);
     std::string bytes;
     for (const std::string& name : changes.names) {
       if (name.size() > 255) continue;
-      const auto where = lookup(name);
+      const auto where = lookup(HeldName(name));
       held::Looked looked;
       const bool exists = hasJSONExtension(name) && held::lookAt(dir.fd(), name, looked);
       const bool relinked = changes.relinked.contains(name);
@@ -153,7 +157,7 @@ class HeldListing {
         made.push_back(File{});
         made.back().link = looked.link;
         made.back().stamp = looked.stamp;
-        name_(made.back(), name);
+        place(made.back(), HeldName(name), names_);
         refresh(dir.fd(), made.back(), read, bytes);
       }
     }
@@ -180,22 +184,23 @@ class HeldListing {
   template <class Read>
   void placeThrough(std::size_t through, Read&& read) {
     held::DirectoryReader dir(directory_);
-    std::unordered_map<std::string_view, std::size_t> waiting;  // unplaced, by name
+    std::unordered_map<HeldNameView, std::size_t, HeldNameHash> waiting;  // unplaced, by name
     waiting.reserve(unplaced_.size());
-    for (std::size_t u = 0; u < unplaced_.size(); ++u) waiting.emplace(name(unplaced_[u]), u);
+    for (std::size_t u = 0; u < unplaced_.size(); ++u) waiting.emplace(held(unplaced_[u]), u);
     std::vector<std::pair<std::size_t, std::size_t>> inserts;  // (before placed index, unplaced)
     std::vector<bool> met(unplaced_.size(), false);
     std::size_t next = 0;
     bool seen = false;
     held::Listed entry;
     while (dir.open() && !seen && dir.next(entry)) {
-      if (next < placed_.size() && isEntry(placed_[next], entry)) {
+      const HeldName listed(entry.name);
+      if (next < placed_.size() && isEntry(placed_[next], listed, entry)) {
         seen = next == through;
         ++next;
         continue;
       }
-      const auto found = waiting.find(entry.name);
-      if (found == waiting.end() || !isEntry(unplaced_[found->second], entry)) break;
+      const auto found = waiting.find(listed);
+      if (found == waiting.end() || !isEntry(unplaced_[found->second], listed, entry)) break;
       met[found->second] = true;
       inserts.emplace_back(next, found->second);
       waiting.erase(found);
@@ -223,33 +228,47 @@ class HeldListing {
     // Most files list where they did: each is first looked for where the last one was found.
     std::vector<bool> taken(keep ? placed_.size() : 0, false);
     std::size_t next = 0;
-    std::unordered_map<std::string_view, Where> elsewhere;  // made at the first file found apart
-    const auto lookUp = [&](const held::Listed& entry) -> std::optional<Where> {
+    // Made at the first file found apart.
+    std::unordered_map<HeldNameView, Where, HeldNameHash> elsewhere;
+    const auto lookUp = [&](const HeldName& listed,
+                            const held::Listed& entry) -> std::optional<Where> {
       if (!keep) return std::nullopt;
       while (next < placed_.size() && taken[next]) ++next;
-      if (next < placed_.size() && isEntry(placed_[next], entry)) return Where{false, next};
+      if (next < placed_.size() && isEntry(placed_[next], listed, entry)) return Where{false, next};
       if (elsewhere.empty()) {
         elsewhere.reserve(placed_.size() + unplaced_.size());
         for (std::size_t i = 0; i < placed_.size(); ++i)
-          elsewhere.emplace(name(placed_[i]), Where{false, i});
+          elsewhere.emplace(held(placed_[i]), Where{false, i});
         for (std::size_t i = 0; i < unplaced_.size(); ++i)
-          elsewhere.emplace(name(unplaced_[i]), Where{true, i});
+          elsewhere.emplace(held(unplaced_[i]), Where{true, i});
       }
-      const auto found = elsewhere.find(entry.name);
-      if (found == elsewhere.end() || !isEntry(at(found->second), entry)) return std::nullopt;
+      const auto found = elsewhere.find(listed);
+      if (found == elsewhere.end() || !isEntry(at(found->second), listed, entry)) {
+        return std::nullopt;
+      }
       if (!found->second.unplaced && taken[found->second.index]) return std::nullopt;
       return found->second;
     };
-    std::vector<File> files;
-    files.reserve(placed_.size() + unplaced_.size());
-    std::string names;
-    names.reserve(names_.size() - garbage_);
-    std::string bytes;
+    // Held for long, so made to measure: the entries are counted first, so that the files and
+    // their names take the room they need at once (growing only for entries made meanwhile),
+    // with no copy at twice the size on the way.
     held::DirectoryReader dir(directory_);
     held::Listed entry;
+    std::size_t count = 0, nameBytes = 0;
+    while (dir.open() && dir.next(entry)) {
+      ++count;
+      nameBytes += HeldName(entry.name).view().bytes.size();
+    }
+    if (dir.open()) dir.rewind();
+    std::vector<File> files;
+    files.reserve(count);
+    std::string names;
+    names.reserve(nameBytes);
+    std::string bytes;
     while (dir.open() && dir.next(entry)) {
       File file;
-      const auto found = entry.link ? std::nullopt : lookUp(entry);
+      const HeldName listed(entry.name);
+      const auto found = entry.link ? std::nullopt : lookUp(listed, entry);
       if (found) {
         file = std::move(placedOrUnplaced(*found));
         if (!found->unplaced) {
@@ -261,12 +280,10 @@ class HeldListing {
         file.stamp.inode = entry.inode;
         refresh(dir.fd(), file, read, bytes, std::string(entry.name));
       }
-      file.nameAt = static_cast<std::uint32_t>(names.size());
-      file.nameLength = static_cast<std::uint8_t>(entry.name.size());
-      names.append(entry.name);
+      place(file, listed, names);
       files.push_back(std::move(file));
     }
-    // Held for long: no more room than the files take.
+    // Entries removed meanwhile leave room no file takes.
     if (files.capacity() > files.size() + files.size() / 8) files.shrink_to_fit();
     if (names.capacity() > names.size() + names.size() / 8) names.shrink_to_fit();
     placed_ = std::move(files);
@@ -280,7 +297,7 @@ class HeldListing {
   // cannot be read.
   bool readNow(const File& file, std::string& bytes, FileStamp& stamp, bool& recent) const {
     held::DirectoryReader dir(directory_);
-    return dir.open() && held::readFile(dir.fd(), std::string(name(file)), bytes, stamp, recent);
+    return dir.open() && held::readFile(dir.fd(), name(file), bytes, stamp, recent);
   }
   // What a later read of the file found.
   void replace(Where w, FileStamp stamp, bool recent, Payload payload) {
@@ -297,23 +314,28 @@ class HeldListing {
 
   // Whether a listed entry is the held file: the same name and, for a file that is no link,
   // the same inode.
-  bool isEntry(const File& file, const held::Listed& entry) const {
-    return name(file) == entry.name && file.link == entry.link &&
+  bool isEntry(const File& file, const HeldName& listed, const held::Listed& entry) const {
+    return held(file) == listed.view() && file.link == entry.link &&
            (entry.link || file.stamp.inode == entry.inode);
+  }
+
+  HeldNameView held(const File& f) const {
+    return {std::string_view(names_.data() + f.nameAt, f.nameLength), f.nameForm};
+  }
+  // Gives the file the held name `name`, kept at the end of `names`.
+  static void place(File& file, HeldNameView name, std::string& names) {
+    file.nameAt = static_cast<std::uint32_t>(names.size());
+    file.nameLength = static_cast<std::uint8_t>(name.bytes.size());
+    file.nameForm = name.form;
+    names.append(name.bytes);
   }
 
   File& placedOrUnplaced(Where w) { return w.unplaced ? unplaced_[w.index] : placed_[w.index]; }
 
-  void name_(File& file, std::string_view name) {
-    file.nameAt = static_cast<std::uint32_t>(names_.size());
-    file.nameLength = static_cast<std::uint8_t>(name.size());
-    names_.append(name);
-  }
-
   // Reads the file again (by its own name unless told) and makes its payload.
   template <class Read>
   void refresh(int fd, File& file, Read& read, std::string& bytes, std::string fileName = {}) {
-    if (fileName.empty()) fileName = std::string(name(file));
+    if (fileName.empty()) fileName = name(file);
     FileStamp stamp = file.stamp;
     bool recent = true;
     const bool ok = held::readFile(fd, fileName, bytes, stamp, recent);
@@ -323,37 +345,46 @@ class HeldListing {
     file.payload = read(ok ? &bytes : nullptr);
   }
 
-  // Finds a held file by name: one pass over the names for a few, an index for many.
+  // Finds held files by the names a change told: one pass over the files for each of a few names;
+  // for more, the names are indexed and looked for in one pass over the files.
   class Finder {
    public:
-    Finder(const HeldListing& listing, std::size_t count) : listing_(listing) {
-      indexed_ = count > 4;
-      if (!indexed_) return;
-      for (std::size_t i = 0; i < listing.placed_.size(); ++i)
-        index_.emplace(listing.name(listing.placed_[i]), Where{false, i});
-      for (std::size_t i = 0; i < listing.unplaced_.size(); ++i)
-        index_.emplace(listing.name(listing.unplaced_[i]), Where{true, i});
+    Finder(const HeldListing& listing, const std::set<std::string>& names) : listing_(listing) {
+      if (names.size() <= 4) return;
+      told_.reserve(names.size());
+      for (const std::string& name : names) told_.emplace_back(name);
+      index_.reserve(told_.size());
+      for (const HeldName& name : told_) index_.emplace(name.view(), std::nullopt);
+      const auto look = [&](const std::vector<File>& files, bool unplaced) {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+          const auto found = index_.find(listing.held(files[i]));
+          if (found != index_.end()) found->second = Where{unplaced, i};
+        }
+      };
+      look(listing.placed_, false);
+      look(listing.unplaced_, true);
     }
-    std::optional<Where> operator()(std::string_view n) const {
-      if (indexed_) {
+    std::optional<Where> operator()(const HeldName& name) const {
+      const HeldNameView n = name.view();
+      if (!told_.empty()) {
         const auto found = index_.find(n);
-        return found == index_.end() ? std::nullopt : std::optional<Where>(found->second);
+        return found == index_.end() ? std::nullopt : found->second;
       }
       for (std::size_t i = 0; i < listing_.unplaced_.size(); ++i)
-        if (listing_.name(listing_.unplaced_[i]) == n) return Where{true, i};
+        if (listing_.held(listing_.unplaced_[i]) == n) return Where{true, i};
       for (std::size_t i = 0; i < listing_.placed_.size(); ++i) {
         const File& f = listing_.placed_[i];
-        if (f.nameLength == n.size() && listing_.name(f) == n) return Where{false, i};
+        if (f.nameLength == n.bytes.size() && listing_.held(f) == n) return Where{false, i};
       }
       return std::nullopt;
     }
 
    private:
     const HeldListing& listing_;
-    bool indexed_ = false;
-    std::unordered_map<std::string_view, Where> index_;
+    std::vector<HeldName> told_;
+    std::unordered_map<HeldNameView, std::optional<Where>, HeldNameHash> index_;
   };
-  Finder finder(std::size_t count) const { return Finder(*this, count); }
+  Finder finder(const std::set<std::string>& names) const { return Finder(*this, names); }
 
   // Removes the files marked gone; `forgotten`: their names are no longer used.
   void drop(std::vector<File>& files, const std::vector<bool>& gone, bool forgotten) {
@@ -373,11 +404,7 @@ class HeldListing {
     std::string names;
     names.reserve(names_.size() - garbage_);
     for (auto* files : {&placed_, &unplaced_}) {
-      for (File& f : *files) {
-        const std::string_view n = name(f);
-        f.nameAt = static_cast<std::uint32_t>(names.size());
-        names.append(n);
-      }
+      for (File& f : *files) place(f, held(f), names);
     }
     names_ = std::move(names);
     garbage_ = 0;
@@ -387,7 +414,7 @@ class HeldListing {
   bool listed_ = false;
   std::vector<File> placed_;
   std::vector<File> unplaced_;
-  std::string names_;        // every file's name, one after another
+  std::string names_;        // every file's held name, one after another
   std::size_t garbage_ = 0;  // bytes of names_ that no file uses any more
 };
 

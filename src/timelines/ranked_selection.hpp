@@ -194,7 +194,7 @@ class HeldRanking final : public store::HeldStore::Kept {
     std::string bytes;
     for (const auto& kept : top.kept()) {
       const auto& file = listing_.at(kept.value.file);
-      const std::string_view name = listing_.name(file);
+      const std::string name = listing_.name(file);
       const auto cached = std::find_if(chosen_.begin(), chosen_.end(), [&](const Chosen& c) {
         return c.file == name && c.stamp == file.stamp && c.reads == file.reads &&
                c.candidate == kept.value.candidate;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <boost/asio/thread_pool.hpp>
+#include <cctype>
 #include <cstdlib>
 #include <random>
 #include <sstream>
@@ -53,6 +54,16 @@ class Records {
     records::Uuid u;
     for (auto& b : u.bytes) b = static_cast<std::uint8_t>(below(256));
     return u.text();
+  }
+  // A record file's name: a UUID, its letters capital, small or both.
+  std::string fileName() {
+    std::string name = uuid();
+    const std::size_t form = below(10);
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      if (form < 4 || (form == 9 && i % 2 == 0))
+        name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    }
+    return name + ".json";
   }
   // How often a record has the newest date, and a task is urgent: in a large store only a few do
   // at first, so that the ones that tie with them lie anywhere in the listing.
@@ -251,7 +262,7 @@ class HeldStoreDifferential : public ::testing::TestWithParam<Shape> {
       const std::size_t count =
           f.place == StorePlace::feed ? GetParam().files / 4 + 1 : GetParam().files;
       for (std::size_t i = 0; i < count; ++i) {
-        store_.write(fs::path(f.name) / (records_.uuid() + ".json"), recordFor(f.name));
+        store_.write(fs::path(f.name) / records_.fileName(), recordFor(f.name));
       }
     }
     for (int i = 0; i < 4; ++i) {
@@ -308,7 +319,7 @@ class HeldStoreDifferential : public ::testing::TestWithParam<Shape> {
     said << f.name << ": ";
     // Files are made about as often as they go, whatever the store's size.
     if (roll < 18 || names.empty()) {
-      const std::string name = records_.uuid() + ".json";
+      const std::string name = records_.fileName();
       writeWhole(dir / name, recordFor(f.name));
       said << "made " << name;
       return {{{f.place, name}}, said.str()};
@@ -334,7 +345,7 @@ class HeldStoreDifferential : public ::testing::TestWithParam<Shape> {
       return {{{f.place, name}}, said.str()};
     }
     if (roll < 70) {
-      const std::string to = records_.uuid() + ".json";
+      const std::string to = records_.fileName();
       renameOrFail(dir / name, dir / to);
       said << "renamed " << name << " to " << to;
       return {{{f.place, name}, {f.place, to}}, said.str()};
@@ -368,9 +379,9 @@ class HeldStoreDifferential : public ::testing::TestWithParam<Shape> {
     }
     if (roll < 91) {
       // A link to a file outside the store, whose target changes unseen by the watch.
-      const fs::path target = outside_.path() / (records_.uuid() + ".json");
+      const fs::path target = outside_.path() / records_.fileName();
       writeWhole(target, recordFor(f.name));
-      const std::string link = records_.uuid() + ".json";
+      const std::string link = records_.fileName();
       fs::create_symlink(target, dir / link);
       links_.push_back(target);
       said << "linked " << link;
@@ -394,8 +405,7 @@ class HeldStoreDifferential : public ::testing::TestWithParam<Shape> {
       for (const std::string& n : names) {
         if (records_.chance(0.8)) fs::copy_file(dir / n, fresh / n);
       }
-      for (int i = 0; i < 3; ++i)
-        writeWhole(fresh / (records_.uuid() + ".json"), recordFor(f.name));
+      for (int i = 0; i < 3; ++i) writeWhole(fresh / records_.fileName(), recordFor(f.name));
       fs::remove_all(store_.container() / (std::string(f.name) + ".old"));
       renameOrFail(dir, store_.container() / (std::string(f.name) + ".old"));
       renameOrFail(fresh, dir);
