@@ -67,9 +67,12 @@ shared app-group store.
 
 orvane-widgets is their command-line widget host: it prints the widgets'
 entries and view trees as JSON and draws them as PNG, SVG or PDF, in German,
-French or Spanish where the user's language is one of them.")
+French or Spanish where the user's language is one of them. It also keeps
+them live on a local web page, run by a systemd user service in the user's
+own session.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${orvane_depends}")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "webp-pixbuf-loader")
+# xdg-open: serve's default opener, and what the desktop entry runs.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "webp-pixbuf-loader, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -17,8 +17,8 @@
 #include "fuzz/fixture_store.hpp"
 #include "fuzz/property_check.hpp"
 #include "fuzz/widget_request.hpp"
-#include "views/view_json.hpp"
 #include "store/path_component.hpp"
+#include "views/view_json.hpp"
 
 namespace {
 

@@ -23,6 +23,7 @@ std::optional<double> number(std::string_view text) {
 
 void addScaleOption(CLI::App& command, RenderOptions& options) {
   command.add_option("--scale", options.scale, "Pixels per point in PNG files (default: 2)")
+      ->type_name("S")
       ->check(CLI::Range(kLeastScale, kGreatestScale));
 }
 
@@ -30,6 +31,7 @@ void addScaleOption(CLI::App& command, RenderOptions& options) {
 
 void addEntryOption(CLI::App& command, std::string& entry) {
   command.add_option("--entry", entry, "Which entry to show (default: snapshot)")
+      ->type_name("E")
       ->check(CLI::IsMember({"placeholder", "snapshot", "timeline"}));
 }
 
@@ -38,6 +40,7 @@ void addRenderOptions(CLI::App& render, RenderOptions& options) {
       .add_option("--format", options.format,
                   "png, svg or pdf (default: the output file's extension; png for a name "
                   "without one and for -o -)")
+      ->type_name("FORMAT")
       ->check(CLI::IsMember({"png", "svg", "pdf"}));
   addScaleOption(render, options);
   render.add_option("-o,--output", options.output, "The file to write; - for standard output")

@@ -5,16 +5,24 @@
 namespace orvane::host {
 
 void addServeOptions(CLI::App& serve, ServeOptions& options) {
-  serve.add_option("--port", options.port,
-                   "TCP port on 127.0.0.1 (default: 7391; 0 lets the system choose)");
-  serve.add_option("--layout", options.layout,
-                   "The placements file (default: "
-                   "${XDG_CONFIG_HOME:-$HOME/.config}/orvane-widgets/layout.json)");
-  serve.add_option("--open-with", options.openWith,
-                   "The program that opens the links of taps, run as PROGRAM URL "
-                   "(default: xdg-open)");
-  serve.add_option("--png-dir", options.pngDir,
-                   "Also keep DIR/ID.png (2 pixels per point) current for every placed widget");
+  serve
+      .add_option("--port", options.port,
+                  "TCP port on 127.0.0.1 (default: 7391; 0 lets the system choose)")
+      ->type_name("N");
+  serve
+      .add_option("--layout", options.layout,
+                  "The placements file (default: "
+                  "${XDG_CONFIG_HOME:-$HOME/.config}/orvane-widgets/layout.json)")
+      ->type_name("FILE");
+  serve
+      .add_option("--open-with", options.openWith,
+                  "The program that opens the links of taps, run as PROGRAM URL "
+                  "(default: xdg-open)")
+      ->type_name("PROGRAM");
+  serve
+      .add_option("--png-dir", options.pngDir,
+                  "Also keep DIR/ID.png (2 pixels per point) current for every placed widget")
+      ->type_name("DIR");
   serve
       .add_option("--clock-rate", options.clockRate,
                   "With --now: the clock starts there and runs R times real speed "
@@ -27,7 +35,8 @@ void addServeOptions(CLI::App& serve, ServeOptions& options) {
             }
             return {};
           },
-          "0 < R <= 100000"));
+          "0 < R <= 100000"))
+      ->type_name("R");
 }
 
 }  // namespace orvane::host

@@ -23,9 +23,17 @@ std::optional<std::string_view> single(const http::request_header<>& head, std::
   return head.find(name)->value();
 }
 
+// ":PORT". Appended rather than written `":" + std::to_string(port)`, which GCC 12 warns of wrongly
+// (-Wrestrict) once inlined.
+std::string portSuffix(std::uint16_t port) {
+  std::string suffix = ":";
+  suffix += std::to_string(port);
+  return suffix;
+}
+
 // `127.0.0.1:PORT`, or `localhost:PORT` with "localhost" in any case.
 bool namesThisServer(std::string_view host, std::uint16_t port) {
-  const std::string suffix = ":" + std::to_string(port);
+  const std::string suffix = portSuffix(port);
   if (!host.ends_with(suffix)) return false;
   host.remove_suffix(suffix.size());
   return host == "127.0.0.1" || equalIgnoringCase(host, "localhost");
@@ -42,9 +50,17 @@ std::optional<std::string> refusal(const http::request_header<>& head, std::uint
   }
   if (head.method() != http::verb::post && head.method() != http::verb::put) return std::nullopt;
   if (head.count("Origin") != 0) {
-    const auto origin = single(head, "Origin");
-    const std::string own = ":" + std::to_string(port);
-    if (!origin || (*origin != "http://127.0.0.1" + own && *origin != "http://localhost" + own)) {
+    auto origin = single(head, "Origin");
+    const std::string own = portSuffix(port);
+    constexpr std::string_view kScheme = "http://";
+    const bool ours = origin && origin->starts_with(kScheme) && origin->ends_with(own) &&
+                      origin->size() >= kScheme.size() + own.size();
+    if (ours) {
+      origin->remove_prefix(kScheme.size());
+      origin->remove_suffix(own.size());
+    }
+    // Unlike Host, an Origin is compared to the letter: browsers send it in lower case.
+    if (!ours || (*origin != "127.0.0.1" && *origin != "localhost")) {
       return "requests from other pages are not accepted";
     }
   }

@@ -18,10 +18,10 @@
 #include "catalogue/orvane_widgets.hpp"
 #include "concurrency/generation_checks.hpp"
 #include "concurrency/generation_store.hpp"
-#include "views/view_json.hpp"
 #include "records/parse.hpp"
 #include "store/store.hpp"
 #include "support/temp_store.hpp"
+#include "views/view_json.hpp"
 
 namespace orvane::testing {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <stdexcept>
 
-#include "support/tiny_png.hpp"
 #include "support/temp_store.hpp"
+#include "support/tiny_png.hpp"
 
 namespace orvane::testing {
 
