@@ -1,5 +1,6 @@
 #include "catalogue/bundle_json.hpp"
 
+#include "records/codec.hpp"
 #include "views/localization.hpp"
 
 namespace orvane::catalogue {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "records/codec.hpp"
+#include "records/fields.hpp"
 
 namespace orvane::catalogue {
 

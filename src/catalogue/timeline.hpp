@@ -2,7 +2,8 @@
 // What a provider gives the widget host: entries and when to ask again.
 #include <vector>
 
-#include "records/codec.hpp"
+#include "records/date.hpp"
+#include "records/fields.hpp"
 #include "records/date.hpp"
 
 namespace orvane::catalogue {

@@ -3,7 +3,7 @@
 #include <string>
 #include <tuple>
 
-#include "records/codec.hpp"
+#include "records/fields.hpp"
 
 namespace orvane::customizable {
 

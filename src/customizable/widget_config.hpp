@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "customizable/color_scheme.hpp"
-#include "records/codec.hpp"
+#include "records/fields.hpp"
 
 namespace orvane::customizable {
 

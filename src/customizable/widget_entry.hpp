@@ -5,7 +5,8 @@
 
 #include "customizable/widget_config.hpp"
 #include "customizable/widget_snapshot.hpp"
-#include "records/codec.hpp"
+#include "records/date.hpp"
+#include "records/fields.hpp"
 #include "records/date.hpp"
 
 namespace orvane::customizable {

@@ -7,7 +7,8 @@
 #include <tuple>
 #include <vector>
 
-#include "records/codec.hpp"
+#include "records/date.hpp"
+#include "records/fields.hpp"
 #include "records/date.hpp"
 
 namespace orvane::customizable {

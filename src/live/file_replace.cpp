@@ -42,7 +42,10 @@ int written(int fd, const std::filesystem::path& file, std::string_view bytes,
 void replaceFile(const std::filesystem::path& file, std::string_view bytes,
                  const Replacement& how) {
   const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-  std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+  std::string name = ".";  // appended: GCC 12 warns wrongly of `"." + std::string` once inlined
+  name += file.filename().string();
+  name += ".XXXXXX";
+  std::string temporary = (folder / name).string();
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) throw std::runtime_error(std::strerror(errno));
   int error = written(fd, file, bytes, how);

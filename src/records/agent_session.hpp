@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "records/codec.hpp"
+#include "records/fields.hpp"
 
 namespace orvane::records {
 

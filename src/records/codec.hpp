@@ -30,81 +30,14 @@
 
 #include "records/date.hpp"
 #include "records/decode_error.hpp"
+#include "records/fields.hpp"
 #include "records/json_writer.hpp"
+#include "records/record_list.hpp"
 #include "records/uuid.hpp"
 
 namespace orvane::records {
 
 using JsonValue = simdjson::dom::element;
-
-// How dates are written in JSON: the platform decoder's default (a number of seconds since
-// 2001-01-01 00:00:00 UTC) or RFC 3339 text.
-enum class DateStrategy { deferredToDate, iso8601 };
-
-struct CodingOptions {
-  DateStrategy dates = DateStrategy::deferredToDate;
-};
-
-// template <class Why> static bool decode(JsonValue, const CodingOptions&, T&, Why&);
-// static void encode(JsonWriter&, const T&, const CodingOptions&);
-// `Why` is told why a value is refused (see Reasons below); the widgets pass one that keeps
-// nothing.
-template <class T>
-struct JsonCodec;
-
-template <class R>
-struct RecordFields;
-
-template <class R, class M>
-struct Field {
-  std::string_view key;
-  M R::*member;
-  std::optional<DateStrategy> dates{};  // a field may fix the date form of everything below it
-};
-
-template <class R, class M>
-constexpr Field<R, M> field(std::string_view key, M R::*member) {
-  return Field<R, M>{key, member, std::nullopt};
-}
-template <class R, class M>
-constexpr Field<R, M> field(std::string_view key, M R::*member, DateStrategy dates) {
-  return Field<R, M>{key, member, dates};
-}
-
-template <class R>
-concept Record = requires {
-  RecordFields<R>::fields;
-};
-
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-
-// An enumeration written as one of a fixed set of texts, matched exactly.
-template <class E>
-struct EnumTexts;  // static constexpr std::pair<E, std::string_view> cases[] = {...};
-
-template <class E>
-concept TextEnum = std::is_enum_v<E> && requires {
-  EnumTexts<E>::cases;
-};
-
-template <TextEnum E>
-constexpr std::optional<E> enumFromText(std::string_view text) {
-  for (const auto& [value, name] : EnumTexts<E>::cases) {
-    if (name == text) return value;
-  }
-  return std::nullopt;
-}
-
-template <TextEnum E>
-constexpr std::string_view enumText(E value) {
-  for (const auto& [v, name] : EnumTexts<E>::cases) {
-    if (v == value) return name;
-  }
-  return {};
-}
 
 // --- objects -------------------------------------------------------------------------------
 
@@ -531,6 +464,26 @@ struct JsonCodec<std::map<std::string, T>> {
       JsonCodec<T>::encode(w, item, o);
     }
     w.endObject();
+  }
+};
+
+// A list held by its first records reads as a whole list and writes every record it stands for.
+template <class T>
+struct JsonCodec<RecordList<T>> {
+  template <class Why>
+  static bool decode(JsonValue v, const CodingOptions& o, RecordList<T>& out, Why& why) {
+    std::vector<T> items;
+    if (!JsonCodec<std::vector<T>>::decode(v, o, items, why)) return false;
+    out = RecordList<T>(std::move(items));
+    return true;
+  }
+  static void encode(JsonWriter& w, const RecordList<T>& list, const CodingOptions& o) {
+    w.beginArray();
+    list.forEach([&](const T& item) {
+      JsonCodec<T>::encode(w, item, o);
+      return true;
+    });
+    w.endArray();
   }
 };
 

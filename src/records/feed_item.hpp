@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "records/codec.hpp"
+#include "records/date.hpp"
+#include "records/fields.hpp"
+#include "records/uuid.hpp"
 
 namespace orvane::records {
 

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "records/codec.hpp"
+#include "records/date.hpp"
+#include "records/fields.hpp"
+#include "records/uuid.hpp"
 
 namespace orvane::records {
 

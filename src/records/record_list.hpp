@@ -10,8 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "records/codec.hpp"
-
 namespace orvane::records {
 
 template <class T>
@@ -76,25 +74,6 @@ class RecordList {
   std::vector<T> head_;
   std::size_t size_ = 0;
   std::shared_ptr<const Walk> walk_;  // none when the head is the whole list
-};
-
-template <class T>
-struct JsonCodec<RecordList<T>> {
-  template <class Why>
-  static bool decode(JsonValue v, const CodingOptions& o, RecordList<T>& out, Why& why) {
-    std::vector<T> items;
-    if (!JsonCodec<std::vector<T>>::decode(v, o, items, why)) return false;
-    out = RecordList<T>(std::move(items));
-    return true;
-  }
-  static void encode(JsonWriter& w, const RecordList<T>& list, const CodingOptions& o) {
-    w.beginArray();
-    list.forEach([&](const T& item) {
-      JsonCodec<T>::encode(w, item, o);
-      return true;
-    });
-    w.endArray();
-  }
 };
 
 }  // namespace orvane::records

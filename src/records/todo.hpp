@@ -4,7 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "records/codec.hpp"
+#include "records/fields.hpp"
+#include "records/uuid.hpp"
 
 namespace orvane::records {
 

@@ -4,5 +4,4 @@
 #include "timelines/feed_highlights.hpp"
 #include "timelines/news_digest.hpp"
 #include "timelines/pipeline_trigger.hpp"
-#include "timelines/record_readers.hpp"
 #include "timelines/todo_focus.hpp"

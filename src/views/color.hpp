@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "records/codec.hpp"
+#include "records/fields.hpp"
 
 namespace orvane::views {
 

@@ -18,7 +18,7 @@
 #include <variant>
 #include <vector>
 
-#include "records/codec.hpp"
+#include "records/fields.hpp"
 #include "views/color.hpp"
 #include "views/font.hpp"
 

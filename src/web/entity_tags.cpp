@@ -12,7 +12,10 @@ std::string_view trimmed(std::string_view text) {
 }  // namespace
 
 std::string entityTag(std::uint64_t version) {
-  return "\"" + std::to_string(version) + "\"";
+  std::string tag = "\"";  // appended: GCC 12 warns wrongly of `"\"" + std::to_string(version)`
+  tag += std::to_string(version);
+  tag += '"';
+  return tag;
 }
 
 bool noneMatchNames(std::string_view ifNoneMatch, std::string_view tag) {
