@@ -6,6 +6,7 @@
 #include "customizable/widget_config.hpp"
 #include "customizable/widget_snapshot.hpp"
 #include "store/app_group.hpp"
+#include "store/held_store.hpp"
 
 namespace orvane::customizable {
 
@@ -21,8 +22,11 @@ struct ConfigAndSnapshot {
 // `id` plus ".json" in "WidgetSnapshots", decoded. Never fails: no container, no candidate, an
 // unreadable or invalid first candidate give neither; a missing or invalid snapshot, or an id
 // that is not one plain file name, gives the configuration alone. Only the first candidate is
-// ever read.
+// ever read. With a held store, which entry lists first is looked up again only after entries
+// were made, removed or renamed in "WidgetConfigs", and each file is read again only when it
+// changed.
 ConfigAndSnapshot loadConfigAndSnapshot(std::string_view appGroupID,
-                                        const store::StoreLocation& location);
+                                        const store::StoreLocation& location,
+                                        store::HeldStore* held = nullptr);
 
 }  // namespace orvane::customizable

@@ -10,7 +10,7 @@ namespace {
 
 CustomizableWidgetEntry liveEntry(const std::string& appGroupID,
                                   const catalogue::HostEnvironment& env) {
-  ConfigAndSnapshot loaded = loadConfigAndSnapshot(appGroupID, env.appGroup.location);
+  ConfigAndSnapshot loaded = loadConfigAndSnapshot(appGroupID, env.appGroup.location, env.held);
   return CustomizableWidgetEntry{env.clock.now(), std::move(loaded.config),
                                  std::move(loaded.snapshot)};
 }

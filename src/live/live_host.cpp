@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "catalogue/orvane_widgets.hpp"
+#include "live/held_changes.hpp"
 #include "live/layout_file.hpp"
 #include "live/notice.hpp"
 #include "live/opener.hpp"
@@ -72,7 +73,8 @@ struct Workers {
 // The times and texts of a refresh, beside the look its version is drawn from.
 struct RefreshFacts {
   records::Date refreshedAt, reloadAt;
-  std::string entryJson, viewJson;
+  EntryText entryJson;
+  std::string viewJson;
 };
 
 // A placed widget (or one being added) as the loop keeps it.
@@ -83,7 +85,6 @@ struct Slot {
   bool inForce = false;          // part of the layout in force (else still being added)
   bool refreshing = false;
   bool again = false;  // a change came during the refresh: one more after it
-  ChangeSet pending;   // the changes the next refresh is handed
 
   // The newest look decided and the facts of the newest refresh that gave it; its version once
   // its drawing has begun (0 while it waits, with its tree, for the drawing under way).
@@ -138,6 +139,10 @@ struct LiveHost::State {
   std::optional<Steady::time_point> reloadTimerAt;
 
   std::unique_ptr<StoreWatch> watch;
+  const std::vector<WatchedFolder> folders = watchedFolders(options.appGroup);
+  // The store as the requests read it, told every change the watch sees. Used on the requests
+  // strand only: the changes are handed to it there, ahead of the refreshes they ask for.
+  store::HeldStore held;
   Opener opener;
 
   std::map<std::uint64_t, Listener> listeners;
@@ -194,11 +199,10 @@ struct LiveHost::State {
 
   // --- refreshes -------------------------------------------------------------------------------
 
-  void requestRefresh(const std::string& id, const ChangeSet& changed) {
+  void requestRefresh(const std::string& id) {
     const auto found = slots.find(id);
     if (found == slots.end()) return;
     Slot& slot = found->second;
-    slot.pending.merge(changed);
     if (slot.refreshing) {
       slot.again = true;
       return;
@@ -212,14 +216,13 @@ struct LiveHost::State {
     schedule.began(id, Steady::now());
     armReloadTimer();
     boost::asio::post(workers.requests, [this, token = token(), id, placement = slot.placement,
-                                         generation = slot.generation,
-                                         changed = std::exchange(slot.pending, {})] {
+                                         generation = slot.generation] {
       if (token.expired()) return;
       std::optional<RefreshedWidget> result;
       std::string failure;
       try {
         const records::Date at = requestMoment(options.clock.now());
-        result = refreshWidget(placement, at, options.appGroup, changed);
+        result = refreshWidget(placement, at, options.appGroup, &held);
       } catch (const std::exception& e) {
         failure = e.what();
       }
@@ -386,7 +389,7 @@ struct LiveHost::State {
         [this, token = std::weak_ptr<bool>(alive)](const boost::system::error_code& error) {
           if (token.expired() || error) return;
           reloadTimerAt.reset();
-          for (const std::string& id : schedule.takeDue(Steady::now())) requestRefresh(id, {});
+          for (const std::string& id : schedule.takeDue(Steady::now())) requestRefresh(id);
           armReloadTimer();
         });
   }
@@ -394,6 +397,7 @@ struct LiveHost::State {
   // --- the store -------------------------------------------------------------------------------
 
   void storeChanged(const ChangeSet& changed) {
+    boost::asio::post(workers.requests, [this, changed] { tellHeldStore(held, folders, changed); });
     const auto kinds = kindsConcerned(changed);
     for (auto it = previews.begin(); it != previews.end();) {
       const auto placement = placementOfId(it->first);
@@ -406,7 +410,7 @@ struct LiveHost::State {
     for (const auto& [id, slot] : slots) {
       if (contains(kinds, slot.placement.kind)) concerned.push_back(id);
     }
-    for (const std::string& id : concerned) requestRefresh(id, changed);
+    for (const std::string& id : concerned) requestRefresh(id);
   }
 
   // --- events ----------------------------------------------------------------------------------
@@ -458,7 +462,7 @@ struct LiveHost::State {
       addSlot(p, false).whenFirstPublished.push_back([this] {
         if (--changingWaits == 0) putInForce();
       });
-      requestRefresh(p.id(), {});
+      requestRefresh(p.id());
     }
   }
 
@@ -525,8 +529,7 @@ void LiveHost::start(std::function<void()> ready) {
   if (s.started) return;
   s.started = true;
   s.watch = std::make_unique<StoreWatch>(
-      s.loop, s.workers.files, watchedFolders(s.options.appGroup),
-      StoreWatchOptions{s.options.maxWatches},
+      s.loop, s.workers.files, s.folders, StoreWatchOptions{s.options.maxWatches},
       [&s, token = std::weak_ptr<bool>(s.alive)](const ChangeSet& changed) {
         if (!token.expired()) s.storeChanged(changed);
       });
@@ -543,7 +546,7 @@ void LiveHost::start(std::function<void()> ready) {
       if (--*waiting == 0 && *whenReady) (*whenReady)();
     });
   }
-  for (const Placement& p : s.layout.widgets) s.requestRefresh(p.id(), {});
+  for (const Placement& p : s.layout.widgets) s.requestRefresh(p.id());
 }
 
 bool LiveHost::stop(std::optional<std::chrono::milliseconds> patience) {
@@ -621,7 +624,8 @@ void LiveHost::preview(std::string_view id,
                                          generation = s.previewGenerations[placement->kind]] {
     std::optional<views::Node> tree;
     try {
-      tree = previewTree(placement, requestMoment(s.options.clock.now()), s.options.appGroup);
+      tree =
+          previewTree(placement, requestMoment(s.options.clock.now()), s.options.appGroup, &s.held);
     } catch (const std::exception& e) {
       notice("cannot make the preview of " + key + ": " + e.what());
     }

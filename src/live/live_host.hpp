@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "live/entry_text.hpp"
 #include "live/layout.hpp"
 #include "live/live_clock.hpp"
 #include "records/date.hpp"
@@ -39,7 +40,7 @@ struct WidgetState {
   std::uint64_t version = 0;  // 1 at first; grows by one when the tree or picture differs
   records::Date refreshedAt;  // clock time of the timeline request
   records::Date reloadAt;     // that timeline's policy.after
-  std::string entryJson;      // its first entry, exactly as `timeline` prints it
+  EntryText entryJson;        // its first entry, exactly as `timeline` prints it
   std::string viewJson;       // the view tree of that entry, exactly as `view` prints it
   // Never null. Empty only while a widget whose very first drawing failed waits for a refresh
   // that draws it (the failure is on standard error).

@@ -35,14 +35,16 @@ void ChangeSet::merge(const ChangeSet& other) {
   for (const auto& [place, change] : other.places) {
     PlaceChange& mine = places[place];
     mine.names.insert(change.names.begin(), change.names.end());
+    mine.relinked.insert(change.relinked.begin(), change.relinked.end());
     mine.itself = mine.itself || change.itself;
   }
 }
 
-void ChangeSet::note(StorePlace place, const std::optional<std::string>& name) {
+void ChangeSet::note(StorePlace place, const std::optional<std::string>& name, bool relinked) {
   PlaceChange& change = places[place];
   if (name) {
     change.names.insert(*name);
+    if (relinked) change.relinked.insert(*name);
   } else {
     change.itself = true;
   }

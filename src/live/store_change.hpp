@@ -27,8 +27,9 @@ enum class StorePlace {
 };
 
 struct PlaceChange {
-  std::set<std::string> names;  // entries that were written, made, removed or renamed
-  bool itself = false;          // the folder itself appeared, went, was replaced or changed
+  std::set<std::string> names;     // entries that were written, made, removed or renamed
+  std::set<std::string> relinked;  // of those, the ones made, removed or renamed
+  bool itself = false;             // the folder itself appeared, went, was replaced or changed
   friend bool operator==(const PlaceChange&, const PlaceChange&) = default;
 };
 
@@ -38,8 +39,9 @@ struct ChangeSet {
 
   bool empty() const { return !overflow && places.empty(); }
   void merge(const ChangeSet& other);
-  // An entry of a place changed; no name: the place itself did.
-  void note(StorePlace place, const std::optional<std::string>& name);
+  // An entry of a place changed (`relinked`: it was made, removed or renamed, not only written);
+  // no name: the place itself did.
+  void note(StorePlace place, const std::optional<std::string>& name, bool relinked = false);
   friend bool operator==(const ChangeSet&, const ChangeSet&) = default;
 };
 

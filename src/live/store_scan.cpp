@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <set>
+#include <map>
 
 namespace orvane::live {
 namespace {
@@ -62,16 +62,23 @@ ChangeSet changesBetween(const std::vector<WatchedFolder>& folders, const StoreS
   for (std::size_t i = 0; i < folders.size() && i < before.size() && i < after.size(); ++i) {
     const FolderScan &was = before[i], &is = after[i];
     if (was.itself != is.itself) changes.note(folders[i].place, std::nullopt);
-    std::set<std::string> names;
+    std::map<std::string, bool> names;  // changed, and whether made, removed or renamed
     for (const auto& [name, identity] : was.entries) {
       const auto now = is.entries.find(name);
-      if (now == is.entries.end() || now->second != identity) names.insert(name);
+      if (now == is.entries.end()) {
+        names[name] = true;
+      } else if (now->second != identity) {
+        names[name] = !now->second || !identity || now->second->device != identity->device ||
+                      now->second->inode != identity->inode;
+      }
     }
     for (const auto& [name, identity] : is.entries) {
-      if (!was.entries.contains(name)) names.insert(name);
+      if (!was.entries.contains(name)) names[name] = true;
     }
-    for (const std::string& name : names) {
-      for (const Touched& t : touchedByEntry(folders, i, name)) changes.note(t.place, t.name);
+    for (const auto& [name, relinked] : names) {
+      for (const Touched& t : touchedByEntry(folders, i, name)) {
+        changes.note(t.place, t.name, relinked);
+      }
     }
   }
   return changes;

@@ -22,6 +22,8 @@ namespace fs = std::filesystem;
 constexpr std::uint32_t kMask = IN_CREATE | IN_DELETE | IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB |
                                 IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
                                 IN_ONLYDIR;
+// An entry made, removed or renamed, not only written.
+constexpr std::uint32_t kRelinked = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 constexpr std::uint32_t kFolderItself =
     IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT | IN_ATTRIB;
 
@@ -174,6 +176,7 @@ struct StoreWatch::Impl : std::enable_shared_from_this<Impl> {
         continue;
       }
       const std::string_view name(event->name);
+      const bool relinked = event->mask & kRelinked;
       for (const Role& role : roles) {
         if (role.towards) {
           if (name != *role.towards) continue;
@@ -182,7 +185,7 @@ struct StoreWatch::Impl : std::enable_shared_from_this<Impl> {
           continue;
         }
         for (const Touched& t : touchedByEntry(folders, role.folder, name)) {
-          changes.note(t.place, t.name);
+          changes.note(t.place, t.name, relinked);
           if (!t.name) setAgain = true;
         }
       }

@@ -49,9 +49,9 @@ records::Date requestMoment(records::Date clockTime) {
 }
 
 RefreshedWidget refreshWidget(const Placement& placement, records::Date at,
-                              const store::AppGroup& group, const ChangeSet&) {
+                              const store::AppGroup& group, store::HeldStore* held) {
   const auto& widget = definitionOf(placement);
-  const catalogue::HostEnvironment env{group, catalogue::Clock::fixed(at)};
+  const catalogue::HostEnvironment env{group, catalogue::Clock::fixed(at), held};
   const catalogue::TimelineContext context{placement.family, false};
   auto timeline = widget.timeline(context, env);
   const catalogue::AnyEntry& entry = timeline.entries.front();
@@ -59,9 +59,11 @@ RefreshedWidget refreshWidget(const Placement& placement, records::Date at,
   RefreshedWidget out;
   out.refreshedAt = at;
   out.reloadAt = timeline.policy.after;
-  records::JsonWriter entryJson;
+  EntryText::Writer entryText;
+  records::JsonWriter entryJson(entryText.sink());
   catalogue::writeEntry(entryJson, entry);
-  out.entryJson = entryJson.take();
+  entryJson.flush();
+  out.entryJson = entryText.finish();
   auto tree = std::make_shared<views::Node>(widget.content(entry, placement.family, env));
   records::JsonWriter viewJson;
   views::writeViewTree(viewJson, *tree);
@@ -71,10 +73,10 @@ RefreshedWidget refreshWidget(const Placement& placement, records::Date at,
   return out;
 }
 
-views::Node previewTree(const Placement& placement, records::Date at,
-                        const store::AppGroup& group) {
+views::Node previewTree(const Placement& placement, records::Date at, const store::AppGroup& group,
+                        store::HeldStore* held) {
   const auto& widget = definitionOf(placement);
-  const catalogue::HostEnvironment env{group, catalogue::Clock::fixed(at)};
+  const catalogue::HostEnvironment env{group, catalogue::Clock::fixed(at), held};
   const catalogue::TimelineContext context{placement.family, true};
   return widget.content(widget.snapshot(context, env), placement.family, env);
 }

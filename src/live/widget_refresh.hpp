@@ -2,15 +2,16 @@
 // One timeline request of a placed widget, as the host makes it: the provider's timeline and the
 // view of its first entry, with the clock fixed at the moment of the request, so that they are
 // what `timeline` and `view --entry timeline` give with `--now` at that moment. Runs on the
-// workers, one request at a time.
+// workers, one request at a time: the store the host holds is read through by every request.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "live/entry_text.hpp"
 #include "live/layout.hpp"
-#include "live/store_change.hpp"
 #include "records/date.hpp"
 #include "store/app_group.hpp"
+#include "store/held_store.hpp"
 #include "views/node.hpp"
 
 namespace orvane::live {
@@ -26,7 +27,7 @@ struct WidgetLook {
 struct RefreshedWidget {
   records::Date refreshedAt;
   records::Date reloadAt;
-  std::string entryJson;
+  EntryText entryJson;
   WidgetLook look;
   std::shared_ptr<const views::Node> tree;
 };
@@ -35,11 +36,12 @@ struct RefreshedWidget {
 // host's times are written with, so that `--now` with the written time names this very moment.
 records::Date requestMoment(records::Date clockTime);
 
-// `changes` are the store's changes since the last request of this placement.
+// `held`: the store as the host holds it, told every change so far (none: read afresh).
 RefreshedWidget refreshWidget(const Placement& placement, records::Date at,
-                              const store::AppGroup& group, const ChangeSet& changes);
+                              const store::AppGroup& group, store::HeldStore* held);
 
 // The view of the widget's snapshot asked with the preview context, at `at`.
-views::Node previewTree(const Placement& placement, records::Date at, const store::AppGroup& group);
+views::Node previewTree(const Placement& placement, records::Date at, const store::AppGroup& group,
+                        store::HeldStore* held);
 
 }  // namespace orvane::live

@@ -4,19 +4,26 @@
 
 namespace orvane::timelines {
 
+namespace {
+
+struct RunningAgents {
+  int64_t count = 0;
+  std::optional<std::string> firstGoal;
+};
+
+}  // namespace
+
 AgentStatusEntry loadAgentStatusEntry(const catalogue::HostEnvironment& env) {
-  int64_t running = 0;
-  std::optional<std::string> first;
-  const bool ok = forEachDefaultsRecord<records::AgentSessionMock>(
-      env.appGroup, kAgentSessionHistoryKey, [&](records::AgentSessionMock&& session) {
-        if (!records::isRunning(session)) return;
-        if (running++ == 0) first = std::move(session.goal);
-      });
-  if (!ok) {
-    running = 0;
-    first.reset();
-  }
-  return AgentStatusEntry{env.clock.now(), {}, running, std::move(first)};
+  RunningAgents running = fromPreferences<RunningAgents>(env, [&] {
+    RunningAgents out;
+    const bool ok = forEachDefaultsRecord<records::AgentSessionMock>(
+        env.appGroup, kAgentSessionHistoryKey, [&](records::AgentSessionMock&& session) {
+          if (!records::isRunning(session)) return;
+          if (out.count++ == 0) out.firstGoal = std::move(session.goal);
+        });
+    return ok ? out : RunningAgents{};
+  });
+  return AgentStatusEntry{env.clock.now(), {}, running.count, std::move(running.firstGoal)};
 }
 
 AgentStatusEntry agentStatusPlaceholder(records::Date now) {

@@ -1,29 +1,32 @@
 #include "timelines/feed_highlights.hpp"
 
-#include "timelines/record_readers.hpp"
-#include "timelines/stable_top_k.hpp"
+#include "timelines/ranked_selection.hpp"
 
 namespace orvane::timelines {
 namespace {
 
-std::vector<records::FeedItemMock> newestItems(const store::AppGroup& group,
-                                               std::string_view directory) {
-  auto newer = [](const records::FeedItemMock& a, const records::FeedItemMock& b) {
-    return a.createdAt > b.createdAt;
-  };
-  StableTopK<records::FeedItemMock, decltype(newer)> top(kFeedHighlightLimit, newer);
-  forEachJSONRecord<records::FeedItemMock>(
-      group, directory, kRecordDirectoryDates,
-      [&](records::FeedItemMock&& item, std::size_t) { top.offer(std::move(item)); });
-  return std::move(top).take();
-}
+// The newest items first; items of the same date in the listing order of their files.
+struct NewestItems {
+  using Record = records::FeedItemMock;
+  using Candidate = records::FeedItemMock;
+  using Key = records::Date;
+  static constexpr std::size_t limit = kFeedHighlightLimit;
+  static constexpr std::size_t heldKeys = 1;
+  static bool ranksHigher(Key a, Key b) { return a > b; }
+  template <class Each>
+  static void candidates(Record&& item, Each&& each) {
+    const Key created = item.createdAt;
+    each(created, std::move(item));
+  }
+};
 
 }  // namespace
 
 FeedHighlightEntry loadFeedHighlightEntry(const catalogue::HostEnvironment& env) {
   // The summaries are the first choice; the full feed is read only when they yield no item.
-  std::vector<records::FeedItemMock> items = newestItems(env.appGroup, kFeedSummariesDirectory);
-  if (items.empty()) items = newestItems(env.appGroup, kFeedDirectory);
+  std::vector<records::FeedItemMock> items =
+      selectFromDirectory<NewestItems>(env, kFeedSummariesDirectory);
+  if (items.empty()) items = selectFromDirectory<NewestItems>(env, kFeedDirectory);
   return FeedHighlightEntry{env.clock.now(), {}, std::move(items)};
 }
 

@@ -1,25 +1,40 @@
 #include "timelines/news_digest.hpp"
 
-#include "timelines/record_readers.hpp"
+#include "timelines/ranked_selection.hpp"
 
 namespace orvane::timelines {
+namespace {
+
+// The latest digest: the first in listing order is the candidate, and only a strictly later one
+// replaces it, so of several with the latest date the first listed wins.
+struct LatestDigest {
+  using Record = records::NewsDigestItemMock;
+  using Candidate = records::NewsDigestItemMock;
+  using Key = records::Date;
+  static constexpr std::size_t limit = 1;
+  static constexpr std::size_t heldKeys = 1;
+  static bool ranksHigher(Key a, Key b) { return a > b; }
+  template <class Each>
+  static void candidates(Record&& digest, Each&& each) {
+    const Key created = digest.createdAt;
+    each(created, std::move(digest));
+  }
+};
+
+}  // namespace
 
 NewsDigestEntry loadNewsDigestEntry(const catalogue::HostEnvironment& env) {
-  // The first digest in listing order is the candidate; only a strictly later one replaces it.
-  std::optional<records::NewsDigestItemMock> latest;
-  forEachJSONRecord<records::NewsDigestItemMock>(
-      env.appGroup, kNewsDigestDirectory, kRecordDirectoryDates,
-      [&](records::NewsDigestItemMock&& digest, std::size_t) {
-        if (!latest || digest.createdAt > latest->createdAt) latest = std::move(digest);
-      });
+  std::vector<records::NewsDigestItemMock> latest =
+      selectFromDirectory<LatestDigest>(env, kNewsDigestDirectory);
   NewsDigestEntry entry;
   entry.date = env.clock.now();
-  if (latest) {
-    entry.headline = std::move(latest->headline);
-    entry.summary = std::move(latest->summary);
-    entry.sourceCount = latest->sourceCount;
-    entry.thumbnailFileName = std::move(latest->thumbnailFileName);
-    entry.keyFindings = std::move(latest->keyFindings).value_or(std::vector<std::string>{});
+  if (!latest.empty()) {
+    records::NewsDigestItemMock& digest = latest.front();
+    entry.headline = std::move(digest.headline);
+    entry.summary = std::move(digest.summary);
+    entry.sourceCount = digest.sourceCount;
+    entry.thumbnailFileName = std::move(digest.thumbnailFileName);
+    entry.keyFindings = std::move(digest.keyFindings).value_or(std::vector<std::string>{});
   }
   return entry;
 }

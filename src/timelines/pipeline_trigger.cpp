@@ -5,8 +5,10 @@
 namespace orvane::timelines {
 
 PipelineTriggerEntry loadPipelineTriggerEntry(const catalogue::HostEnvironment& env) {
-  auto pipelines =
-      readDefaultsArray<records::PipelineMock>(env.appGroup, kFavoritePipelinesKey, kHeldPipelines);
+  auto pipelines = fromPreferences<records::RecordList<records::PipelineMock>>(env, [&] {
+    return readDefaultsArray<records::PipelineMock>(env.appGroup, kFavoritePipelinesKey,
+                                                    kHeldPipelines);
+  });
   return PipelineTriggerEntry{env.clock.now(), {}, std::move(pipelines)};
 }
 

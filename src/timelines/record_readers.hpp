@@ -9,9 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/host_environment.hpp"
 #include "records/parse.hpp"
 #include "records/record_list.hpp"
 #include "store/defaults_data.hpp"
+#include "store/held_store.hpp"
 #include "store/store.hpp"
 
 namespace orvane::timelines {
@@ -139,6 +141,15 @@ records::RecordList<T> readDefaultsArray(const store::AppGroup& group, std::stri
           return index < digests.size() && digests[index] == digest(text);
         });
       });
+}
+
+// What `make()` gives from the preferences the group reads (the suite, or the standard
+// preferences without a container): when the host holds the store, made once for each version
+// of that file, else made every time.
+template <class T, class Make>
+T fromPreferences(const catalogue::HostEnvironment& env, Make&& make) {
+  if (env.held == nullptr) return make();
+  return env.held->fromFile<T>(store::preferencesFile(env.appGroup), make);
 }
 
 // Streams the valid records of `<container>/<directory>/*.json` in listing order, with the

@@ -1,31 +1,35 @@
 #include "timelines/todo_focus.hpp"
 
-#include <array>
+#include <cstdint>
 
-#include "timelines/record_readers.hpp"
+#include "timelines/ranked_selection.hpp"
 
 namespace orvane::timelines {
+namespace {
 
-ToDoFocusEntry loadToDoFocusEntry(const catalogue::HostEnvironment& env) {
-  // A stable sort by priority keeps, within each priority, the order of gathering; so the first
-  // six tasks of each priority, in that order, are all the result can hold.
-  std::array<std::vector<records::ToDoItemMock>, 4> byPriority;
-  forEachJSONRecord<records::ToDoProjectMock>(
-      env.appGroup, kToDoDirectory, kRecordDirectoryDates,
-      [&](records::ToDoProjectMock&& project, std::size_t) {
-        for (records::ToDoItemMock& task : project.items) {
-          if (task.status != records::ToDoStatusMock::active) continue;
-          auto& bucket = byPriority[static_cast<std::size_t>(task.priority)];
-          if (bucket.size() < kFocusTaskLimit) bucket.push_back(std::move(task));
-        }
-      });
-  ToDoFocusEntry entry;
-  for (auto bucket = byPriority.rbegin(); bucket != byPriority.rend(); ++bucket) {
-    for (records::ToDoItemMock& task : *bucket) {
-      if (entry.tasks.size() == kFocusTaskLimit) break;
-      entry.tasks.push_back(std::move(task));
+// The active tasks of every project, the projects in listing order and each one's tasks in their
+// stored order, sorted stably by priority, most urgent first. A priority is kept as its rank.
+struct MostUrgentTasks {
+  using Record = records::ToDoProjectMock;
+  using Candidate = records::ToDoItemMock;
+  using Key = std::uint8_t;
+  static constexpr std::size_t limit = kFocusTaskLimit;
+  static constexpr std::size_t heldKeys = 16;
+  static bool ranksHigher(Key a, Key b) { return a > b; }
+  template <class Each>
+  static void candidates(Record&& project, Each&& each) {
+    for (records::ToDoItemMock& task : project.items) {
+      if (task.status != records::ToDoStatusMock::active) continue;
+      each(static_cast<Key>(task.priority), std::move(task));
     }
   }
+};
+
+}  // namespace
+
+ToDoFocusEntry loadToDoFocusEntry(const catalogue::HostEnvironment& env) {
+  ToDoFocusEntry entry;
+  entry.tasks = selectFromDirectory<MostUrgentTasks>(env, kToDoDirectory);
   entry.date = env.clock.now();
   return entry;
 }

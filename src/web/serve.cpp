@@ -1,5 +1,7 @@
 #include "web/serve.hpp"
 
+#include <malloc.h>
+
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -16,6 +18,10 @@ namespace orvane::web {
 namespace {
 
 constexpr int kExitUsage = 2;
+// Blocks at least this large are mapped on their own and given back when freed. A fixed
+// threshold: glibc would raise it after the first large block freed, and then keep what every
+// later large read of the store (a folder, the preferences) freed.
+constexpr int kMapThreshold = 256 << 10;
 // After a signal, what the workers have under way (a drawing) gets this long before the program
 // ends all the same, and then the last chunks of the streams this long.
 constexpr auto kWorkersWait = std::chrono::seconds(1);
@@ -76,6 +82,7 @@ int runServe(const store::AppGroup& appGroup, const std::optional<records::Date>
     err << "orvane-widgets: --clock-rate needs the global --now, the moment the clock starts at\n";
     return kExitUsage;
   }
+  ::mallopt(M_MMAP_THRESHOLD, kMapThreshold);
   boost::asio::io_context loop;
   std::optional<live::LiveHost> live;
   try {

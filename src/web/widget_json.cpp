@@ -16,7 +16,7 @@ std::string widgetJson(const live::WidgetState& widget) {
   w.key("entry");
   // The entry is already JSON text: it goes in as it is, after the writer has placed the key.
   std::string text = w.take();
-  text += widget.entryJson;
+  widget.entryJson.appendTo(text);
   text += '}';
   return text;
 }

@@ -40,7 +40,7 @@ TEST_F(LiveMatchesCold, EntryReloadDateTreeAndPictureOfEveryPlacement) {
     const std::string family(catalogue::familyName(w->placement.family));
     const auto timeline =
         store_.cold(w->refreshedAt, {"timeline", w->placement.kind, "--family", family});
-    EXPECT_EQ(timeline.out, "{\"entries\":[" + w->entryJson + "],\"policy\":{\"after\":\"" +
+    EXPECT_EQ(timeline.out, "{\"entries\":[" + w->entryJson.text() + "],\"policy\":{\"after\":\"" +
                                 records::formatRFC3339(w->reloadAt) + "\"}}\n");
     const auto view = store_.cold(
         w->refreshedAt, {"view", w->placement.kind, "--family", family, "--entry", "timeline"});

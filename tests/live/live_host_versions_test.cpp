@@ -28,7 +28,8 @@ TEST(LiveVersions, ARefreshWithTheSameTreeKeepsTheVersion) {
   EXPECT_EQ(after->version, 1u);
   EXPECT_EQ(after->viewJson, before->viewJson);
   EXPECT_EQ(after->png, before->png) << "drawn again for the same version";
-  EXPECT_NE(after->entryJson, before->entryJson) << "the entry is of the newer refresh";
+  EXPECT_NE(after->entryJson.text(), before->entryJson.text())
+      << "the entry is of the newer refresh";
 }
 
 TEST(LiveVersions, AThumbnailsPixelsChangingUnderTheSameTreeMakeANewVersion) {

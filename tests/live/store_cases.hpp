@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct StoreCase {
   std::function<void(const CaseStore&)> arrange;  // before the watch starts
   std::function<void(const CaseStore&)> act;
   std::vector<Touched> touched;  // at least these are noted, in these places only; none: nothing
+  // Of the entries touched, the ones made, removed or renamed rather than only written.
+  std::set<std::string> relinked = {};
   // A later change, to show the watch still sees the folders as they are now.
   std::function<void(const CaseStore&)> then = [](const CaseStore& s) {
     spill(s.container() / "ToDo" / "after.json", "{}");
@@ -48,7 +51,8 @@ inline const std::vector<StoreCase>& storeCases() {
       {"file_written",
        [](const CaseStore&) {},
        [](const CaseStore& s) { spill(s.container() / "ToDo" / "new.json", "{}"); },
-       {{P::toDo, "new.json"}}},
+       {{P::toDo, "new.json"}},
+       {"new.json"}},
       {"file_rewritten",
        [](const CaseStore&) {},
        [](const CaseStore& s) { spill(s.container() / "ToDo" / "project-home.json", "{}"); },
@@ -60,11 +64,13 @@ inline const std::vector<StoreCase>& storeCases() {
          renameOrFail(s.container() / "ToDo" / ".project-home.json.tmp",
                       s.container() / "ToDo" / "project-home.json");
        },
-       {{P::toDo, "project-home.json"}}},
+       {{P::toDo, "project-home.json"}},
+       {"project-home.json"}},
       {"file_deleted",
        [](const CaseStore&) {},
        [](const CaseStore& s) { fs::remove(s.container() / "NewsDigest" / "digest-1.json"); },
-       {{P::newsDigest, "digest-1.json"}}},
+       {{P::newsDigest, "digest-1.json"}},
+       {"digest-1.json"}},
       {"folder_replaced_by_rename",
        [](const CaseStore&) {},
        [](const CaseStore& s) {
@@ -89,6 +95,7 @@ inline const std::vector<StoreCase>& storeCases() {
          renameOrFail(s.container() / "FeedThumbnails.new", s.container() / "FeedThumbnails");
        },
        {{P::feedThumbnails, std::nullopt}},
+       {},
        [](const CaseStore& s) { spill(s.outside.path() / "b" / "after.png", "png"); },
        {{P::feedThumbnails, "after.png"}}},
       {"file_in_a_linked_folder",
@@ -98,7 +105,8 @@ inline const std::vector<StoreCase>& storeCases() {
          fs::create_directory_symlink(s.outside.path() / "a", s.container() / "FeedThumbnails");
        },
        [](const CaseStore& s) { spill(s.outside.path() / "a" / "cover.png", "png"); },
-       {{P::feedThumbnails, "cover.png"}}},
+       {{P::feedThumbnails, "cover.png"}},
+       {"cover.png"}},
       {"suite_written",
        [](const CaseStore&) {},
        [](const CaseStore& s) {
@@ -108,7 +116,8 @@ inline const std::vector<StoreCase>& storeCases() {
       {"standard_preferences_written",
        [](const CaseStore& s) { fs::create_directories(s.standardFolder()); },
        [](const CaseStore& s) { spill(s.group().location.standardDefaults, "x"); },
-       {{P::standardPreferences, "standard.plist"}}},
+       {{P::standardPreferences, "standard.plist"}},
+       {"standard.plist"}},
       {"folder_permissions_changed",
        [](const CaseStore&) {},
        [](const CaseStore& s) { ::chmod((s.container() / "ToDo").c_str(), 0700); },

@@ -73,6 +73,13 @@ TEST_P(WatchNotes, WhatTheChangeTouchesAndKeepsWatchingAfterwards) {
   ASSERT_TRUE(watching.waitFor(expected));
   EXPECT_EQ(placesOf(watching.noted), placesOf(expected));
   EXPECT_FALSE(watching.noted.overflow);
+  // An entry made, removed or renamed is told from one only written.
+  for (const Touched& t : change.touched) {
+    if (!t.name) continue;
+    EXPECT_EQ(watching.noted.places[t.place].relinked.contains(*t.name),
+              change.relinked.contains(*t.name))
+        << *t.name;
+  }
 
   // Still watching: the folder as it is now (the one renamed into place, say).
   runFor(watching.loop(), 100ms);

@@ -1,0 +1,45 @@
+// An entry's text is kept whole when short and compressed when long, and reads back as written
+// either way.
+#include "live/entry_text.hpp"
+
+#include <gtest/gtest.h>
+
+namespace orvane::live {
+namespace {
+
+// A list like the pipelines widget's entry, of `count` records.
+void writeList(records::JsonWriter& w, int count) {
+  w.beginObject().key("pipelines").beginArray();
+  for (int i = 0; i < count; ++i) {
+    w.beginObject().key("id").string("pipeline-" + std::to_string(i));
+    w.key("name").string("weekly research digest number " + std::to_string(i * 7919 % 1000));
+    w.endObject();
+  }
+  w.endArray().endObject();
+}
+
+TEST(EntryText, ReadsBackAsWrittenShortOrLong) {
+  for (const int count : {0, 3, 20000}) {
+    SCOPED_TRACE(count);
+    records::JsonWriter whole;
+    writeList(whole, count);
+    EntryText::Writer writer;
+    records::JsonWriter streamed(writer.sink());
+    writeList(streamed, count);
+    streamed.flush();
+    const EntryText text = writer.finish();
+    EXPECT_EQ(text.text(), whole.text());
+    EXPECT_EQ(text.size(), whole.text().size());
+    std::string after = "prefix:";
+    text.appendTo(after);
+    EXPECT_EQ(after, "prefix:" + whole.text());
+    if (whole.text().size() > EntryText::kLongText) {
+      EXPECT_LT(text.keptBytes(), whole.text().size() / 3) << "a long text is kept compressed";
+    } else {
+      EXPECT_EQ(text.keptBytes(), whole.text().size());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orvane::live
