@@ -1,16 +1,29 @@
 #!/usr/bin/env bash
 # An installed copy moved away from the prefix it was installed for still finds its drawing
 # program and its catalogues from its own folder, never through PATH: `cmake --install` into a
-# staging folder, the tree moved, then `list`, `view` in German and `render` run from there.
+# staging folder, the tree moved, then `list`, `view` in German and `render` run from there; and a
+# copy installed where it was installed for draws too.
 # Usage: installed_copy_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvane-installed-XXXXXX")
 trap 'rm -rf "$work"' EXIT
+fail() { echo "installed_copy_test: $*" >&2; exit 1; }
+# A clean environment: no build folder on PATH, and no language unless given.
+run() { env -i HOME="$work" PATH=/usr/bin:/bin "$@"; }
+store=(--store "$work/store" --now 2026-03-01T09:00:00Z)
+mkdir -p "$work/store/group.app.orvane"
+
+# Installed where it was installed for: the drawing program found in that prefix's libexec.
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+run "$work/prefix/bin/orvane-widgets" "${store[@]}" render AgentStatusWidget \
+  --family systemSmall -o "$work/in-place.png"
+[[ $(head -c 4 "$work/in-place.png" | od -An -c | tr -d ' ') == '211PNG' ]] ||
+  fail "the copy installed in place wrote no PNG"
+
 DESTDIR="$work/stage" cmake --install "$build" --prefix /opt/orvane-widgets >/dev/null
 mv "$work/stage/opt/orvane-widgets" "$work/moved"
 root=$work/moved
-fail() { echo "installed_copy_test: $*" >&2; exit 1; }
 
 [[ -x $root/bin/orvane-widgets ]] || fail "bin/orvane-widgets is missing"
 [[ -x $root/libexec/orvane-widgets/orvane-widgets-draw ]] || fail "the drawing program is missing"
@@ -20,11 +33,6 @@ while read -r language; do
   [[ -f $root/share/locale/$language/LC_MESSAGES/orvane-widgets.mo ]] ||
     fail "the $language catalogue is missing"
 done <"$(dirname "$0")/../../po/LINGUAS"
-
-# A clean environment: no build folder on PATH, and no language unless given.
-run() { env -i HOME="$work" PATH=/usr/bin:/bin "$@"; }
-store=(--store "$work/store" --now 2026-03-01T09:00:00Z)
-mkdir -p "$work/store/group.app.orvane"
 
 run "$root/bin/orvane-widgets" "${store[@]}" list | grep -q '"displayName":"Agent Status"' ||
   fail "list does not run"

@@ -315,6 +315,8 @@ TEST(ServeFaults, AnOpenerThatNeverExitsLeavesTapsAnswering) {
   }
   EXPECT_EQ(started.size(), kTaps);
   for (pid_t pid : started) EXPECT_EQ(::kill(pid, 0), 0) << "opener " << pid << " ended";
+  writeFile(store.suite(), suite("Opened", "Tapped"), true);
+  EXPECT_EQ(settlesToCold(store, run.port()), "") << "with the openers still running";
   EXPECT_EQ(run.process().end(SIGTERM), 0) << run.process().errors();
   for (pid_t pid : started) ::kill(pid, SIGKILL);
 }
@@ -415,11 +417,13 @@ TEST(ServeFaults, ALayoutFolderMadeReadOnlyRefusesTheChangeAndKeepsTheOldLayout)
   EXPECT_EQ(fileText(layout), old);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
       << "something was left in the folder";
+  EXPECT_EQ(settlesToCold(store, run.port()), "") << "under the old layout";
 
   // Writable again: the same change goes through.
   const auto saved = putLayout(run, next);
   EXPECT_EQ(saved.status, 200) << saved.body;
   EXPECT_EQ(live::parseLayout(fileText(layout).value_or("")), live::parseLayout(next));
+  EXPECT_EQ(settlesToCold(store, run.port()), "") << "under the new layout";
 }
 
 }  // namespace
