@@ -79,7 +79,8 @@ live::LiveOptions liveOptions(const store::AppGroup& appGroup,
 int runServe(const store::AppGroup& appGroup, const std::optional<records::Date>& now,
              const host::ServeOptions& options, std::ostream& out, std::ostream& err) {
   if (options.clockRate && !now) {
-    err << "orvane-widgets: --clock-rate needs the global --now, the moment the clock starts at\n";
+    err << "orvane-widgets: --clock-rate needs the global --now, the moment the clock starts at "
+           "(see orvane-widgets serve --help)\n";
     return kExitUsage;
   }
   ::mallopt(M_MMAP_THRESHOLD, kMapThreshold);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -190,6 +193,50 @@ TEST(CommandLine, AMissingContainerIsToldInOneLineNamingTheFolder) {
   }
   s.makeContainer();
   EXPECT_EQ(runHostProgram(plus(globals, {"snapshot", "AgentStatusWidget"})).err, "");
+}
+
+// The gallery writes files and prints nothing, so it is held apart: the same pages with its global
+// options on either side, the same notes when verbose, and the missing-container note once.
+TEST(CommandLine, TheGalleryTakesTheGlobalOptionsOnEitherSideAndTellsWhatItSkipped) {
+  TempStore s;
+  writeStore(s);
+  const std::vector<std::string> globals = hostArguments(s, kNow);
+  const auto page = [](const std::filesystem::path& folder) {
+    std::ifstream in(folder / "index.html", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::filesystem::path before = s.root().parent_path() / "before";
+  const std::filesystem::path after = s.root().parent_path() / "after";
+  const HostRun first = runHostProgram(plus(globals, {"gallery", "--out", before.string()}));
+  const HostRun second =
+      runHostProgram(plus({"gallery", "--out", after.string(), "--verbose"}, globals));
+  ASSERT_EQ(first.exitStatus, 0) << first.err;
+  EXPECT_EQ(first.err, "");
+  EXPECT_EQ(second.exitStatus, 0) << second.err;
+  ASSERT_FALSE(page(before).empty());
+  EXPECT_EQ(page(after), page(before));
+  EXPECT_EQ(second.err.rfind("orvane-widgets: app group " + s.group().id + ", store root " +
+                                 s.root().string() + " (found), container ",
+                             0),
+            0u)
+      << second.err;
+  for (const char* skipped :
+       {"orvane-widgets: skipped AIFeed/bad.json: isFavorite: expected boolean, found string\n",
+        "orvane-widgets: skipped ToDo/p.json: items[0].status: ",
+        "orvane-widgets: skipped preferences key favoritePipelines: [0]: expected object"}) {
+    EXPECT_NE(second.err.find(skipped), std::string::npos) << skipped << "\n" << second.err;
+  }
+
+  TempStore empty;  // no container
+  const HostRun missing = runHostProgram(
+      plus(hostArguments(empty, kNow), {"gallery", "--out", (empty.root() / "g").string()}));
+  EXPECT_EQ(missing.exitStatus, 0) << missing.err;
+  EXPECT_EQ(missing.err.rfind("orvane-widgets: no container for app group " + empty.group().id +
+                                  ": " + (empty.root() / empty.group().id).string(),
+                              0),
+            0u)
+      << missing.err;
+  EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1) << missing.err;
 }
 
 TEST(CommandLine, TheMissingContainerNoteSaysWhatMayBeMeant) {

@@ -50,6 +50,7 @@ TEST_P(ServeMistakes, AreUsageErrorsOfOneLineWithNothingOnStandardOutput) {
   const std::string err = serve.errors();
   EXPECT_EQ(lines(err), 1u) << err;
   EXPECT_TRUE(err.starts_with("orvane-widgets: ")) << err;
+  EXPECT_TRUE(err.ends_with(" (see orvane-widgets serve --help)\n")) << err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,6 +152,25 @@ TEST(Serve, TakesTheGlobalOptionsAfterTheCommandAndTellsWhatItSkipsWhenVerbose) 
                      "a UUID\n"),
             std::string::npos)
       << err;
+}
+
+// Without a container serve still serves, and says once which folder it looked at.
+TEST(Serve, AMissingContainerIsToldInOneLineNamingTheFolder) {
+  TempStore store;  // no container
+  ServeProcess serve(hostArguments(
+      store, kServeStart,
+      {"serve", "--port", "0", "--layout", (store.root() / "layout.json").string()}));
+  const auto line = serve.firstLine();
+  ASSERT_TRUE(line) << serve.errors();
+  EXPECT_TRUE(line->starts_with("serving http://127.0.0.1:")) << *line;
+  EXPECT_EQ(serve.end(SIGTERM), 0);
+  const std::string err = serve.errors();
+  EXPECT_TRUE(err.starts_with("orvane-widgets: no container for app group " + store.group().id +
+                              ": " + (store.root() / store.group().id).string() +
+                              " is not a folder"))
+      << err;
+  EXPECT_EQ(lines(err), 1u) << err;
+  EXPECT_TRUE(err.ends_with(" (see orvane-widgets check)\n")) << err;
 }
 
 class ServeSignals : public ::testing::TestWithParam<int> {};
