@@ -157,9 +157,9 @@ TEST(Serve, TakesTheGlobalOptionsAfterTheCommandAndTellsWhatItSkipsWhenVerbose) 
 // Without a container serve still serves, and says once which folder it looked at.
 TEST(Serve, AMissingContainerIsToldInOneLineNamingTheFolder) {
   TempStore store;  // no container
-  ServeProcess serve(hostArguments(
-      store, kServeStart,
-      {"serve", "--port", "0", "--layout", (store.root() / "layout.json").string()}));
+  ServeProcess serve(
+      hostArguments(store, kServeStart,
+                    {"serve", "--port", "0", "--layout", (store.root() / "layout.json").string()}));
   const auto line = serve.firstLine();
   ASSERT_TRUE(line) << serve.errors();
   EXPECT_TRUE(line->starts_with("serving http://127.0.0.1:")) << *line;
