@@ -35,18 +35,18 @@ TEST(GalleryPage, AreasKeepTheTapOrderAndTextIsEscaped) {
 
 TEST(GalleryPage, EveryMarkupCharacterIsEscapedWhereverTextIsWritten) {
   GalleryTile tile{"K<i>'s",
-                   "Mine <b>&</b> 'yours'",
+                   "Mine <b>&</b> 'yours' \"ours\"",
                    catalogue::WidgetFamily::systemSmall,
                    "it's <1>.png",
                    {170, 170},
-                   {{{0, 0, 170, 170}, "orvane://x?a=<b>&c='d'"}}};
+                   {{{0, 0, 170, 170}, "orvane://x?a=<b>&c='d'&e=\"f\""}}};
   const std::string page = galleryPage({tile});
   const std::string kind = "K&lt;i&gt;&#39;s";
-  const std::string url = "orvane://x?a=&lt;b&gt;&amp;c=&#39;d&#39;";
+  const std::string url = "orvane://x?a=&lt;b&gt;&amp;c=&#39;d&#39;&amp;e=&quot;f&quot;";
   for (const std::string& expected : std::vector<std::string>{
            "<figure data-kind=\"" + kind + "\"",
            "<img src=\"it&#39;s &lt;1&gt;.png\"",
-           "alt=\"Mine &lt;b&gt;&amp;&lt;/b&gt; &#39;yours&#39;, systemSmall\"",
+           "alt=\"Mine &lt;b&gt;&amp;&lt;/b&gt; &#39;yours&#39; &quot;ours&quot;, systemSmall\"",
            "usemap=\"#" + kind + "-systemSmall\"",
            "<map name=\"" + kind + "-systemSmall\">",
            "href=\"" + url + "\" alt=\"" + url + "\" title=\"" + url + "\">",
@@ -55,7 +55,7 @@ TEST(GalleryPage, EveryMarkupCharacterIsEscapedWhereverTextIsWritten) {
     EXPECT_NE(page.find(expected), std::string::npos) << expected << "\n" << page;
   }
   // Nothing of the texts is left unescaped anywhere on the page.
-  for (const char* raw : {"<i>", "<b>", "'s", "'d'", "<1>", "'yours'"}) {
+  for (const char* raw : {"<i>", "<b>", "'s", "'d'", "<1>", "'yours'", "\"ours\"", "\"f\""}) {
     EXPECT_EQ(page.find(raw), std::string::npos) << raw;
   }
 }

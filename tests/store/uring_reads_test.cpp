@@ -133,7 +133,9 @@ TEST(UringReads, BothWaysReadAFileOfExactlyTheLimitAndNotOneByteMore) {
     EXPECT_EQ(sizes, (std::map<std::string, std::size_t>{{"at-limit.json", kMaxFileBytes},
                                                          {"small.json", 2}}));
   }
-  EXPECT_EQ(readFileData(dir / "at-limit.json")->size(), kMaxFileBytes);
+  const auto atLimit = readFileData(dir / "at-limit.json");
+  ASSERT_TRUE(atLimit);
+  EXPECT_EQ(atLimit->size(), kMaxFileBytes);
   EXPECT_FALSE(readFileData(dir / "over-limit.json"));
 }
 
