@@ -8,7 +8,7 @@
 // warm-up grows by no more than the limit, the descriptors go back to where they were once the
 // clients leave, and the program ends cleanly on SIGTERM with no sanitizer report.
 //
-//     serve-load --program build/release/src/host/orvane-widgets-draw --seconds 60
+//     serve-load --program build/release/src/host/orvane-widgets --seconds 60
 //
 // Prints its figures on standard output; exit status 0 when it held, 1 when not, 2 on a usage
 // mistake.
