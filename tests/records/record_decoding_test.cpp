@@ -38,6 +38,10 @@ TEST(RecordDecoding, RequiredOptionalAndTypeRules) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(feed(c.extra).has_value(), c.valid);
   }
+  // The first title counts; the later one is not read.
+  const auto twice = feed(R"(,"title":"second")");
+  ASSERT_TRUE(twice);
+  EXPECT_EQ(twice->title, "T");
 }
 
 TEST(RecordDecoding, MissingNullOrMistypedRequiredFieldsFail) {
