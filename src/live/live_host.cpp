@@ -223,10 +223,11 @@ struct LiveHost::State {
       try {
         const records::Date at = requestMoment(options.clock.now());
         result = refreshWidget(placement, at, options.appGroup, &held);
+        if (options.refreshProbe) options.refreshProbe(id);
       } catch (const std::exception& e) {
+        result.reset();
         failure = e.what();
       }
-      if (options.refreshProbe) options.refreshProbe(id);
       onLoop(token, [this, id, generation, result = std::move(result), failure]() mutable {
         refreshed(id, generation, std::move(result), failure);
       });
@@ -330,9 +331,14 @@ struct LiveHost::State {
              const std::string& failure) {
     if (!pictures) {
       notice("cannot draw " + id + ": " + failure);
-      if (version != slot->decidedVersion) return;  // a newer look waits to be drawn
+      // A version that is not shown gives its number back, so the next one shown follows the last.
+      const auto unshown = [&] {
+        if (lastVersions[id] == version) --lastVersions[id];
+      };
+      if (version != slot->decidedVersion) return unshown();  // a newer look waits to be drawn
       if (slot->published) {
         // Keeps its last picture; the next refresh tries again.
+        unshown();
         slot->decided = slot->publishedLook;
         slot->decidedVersion = slot->published->version;
         slot->decidedFacts = {slot->published->refreshedAt, slot->published->reloadAt,

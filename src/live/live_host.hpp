@@ -84,7 +84,8 @@ struct LiveOptions {
   // fallback to scanning; `serve` takes it from ORVANE_TEST_MAX_WATCHES).
   std::optional<std::size_t> maxWatches;
   // Called on the worker after each timeline request has read the store, with the placement's
-  // id: lets a test count requests, or hold one while it changes the store.
+  // id: lets a test count requests, or hold one while it changes the store. When it throws, the
+  // request fails as one that could not read the store does.
   std::function<void(const std::string& id)> refreshProbe;
 };
 
