@@ -243,7 +243,7 @@ struct LiveHost::State {
       notice("cannot refresh " + id + ": " + failure);
       schedule.reloadAt(id, Steady::now());  // again after the one-second floor
     } else {
-      schedule.reloadAt(id, options.clock.realTimeOf(result->reloadAt));
+      schedule.reloadOn(id, result->reloadAt, options.clock);
       decideVersion(id, *slot, std::move(*result));
     }
     armReloadTimer();
@@ -382,8 +382,13 @@ struct LiveHost::State {
     for (auto& then : std::exchange(slot.whenFirstPublished, {})) then();
   }
 
+  // Waits for the earliest reload date, or less: a date on the clock is looked at again at least
+  // every clockCheck, in case the clock has moved on without the steady clock.
   void armReloadTimer() {
-    const auto next = schedule.next();
+    schedule.follow(options.clock);
+    auto next = schedule.next();
+    if (next && schedule.followsClock()) next = std::min(*next, Steady::now() + options.clockCheck);
+    if (next && reloadTimerAt && *reloadTimerAt <= *next) return;  // it wakes soon enough
     if (next == reloadTimerAt) return;
     reloadTimerAt = next;
     if (!next) {
@@ -395,6 +400,7 @@ struct LiveHost::State {
         [this, token = std::weak_ptr<bool>(alive)](const boost::system::error_code& error) {
           if (token.expired() || error) return;
           reloadTimerAt.reset();
+          schedule.follow(options.clock);
           for (const std::string& id : schedule.takeDue(Steady::now())) requestRefresh(id);
           armReloadTimer();
         });
