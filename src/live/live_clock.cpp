@@ -39,6 +39,13 @@ LiveClock LiveClock::from(records::Date start, double rate, Steady::time_point s
   return clock;
 }
 
+LiveClock LiveClock::from(records::Date start, double rate,
+                          std::shared_ptr<const std::atomic<double>> stepped) {
+  LiveClock clock = from(start, rate);
+  clock.stepped_ = std::move(stepped);
+  return clock;
+}
+
 records::Date LiveClock::now() const {
   if (!start_) return catalogue::Clock::system().now();
   return at(Steady::now());
@@ -50,7 +57,7 @@ records::Date LiveClock::at(Steady::time_point real) const {
     return catalogue::Clock::system().now().adding(ahead);
   }
   const double elapsed = std::chrono::duration<double>(real - startedAt_).count();
-  return start_->adding(elapsed * rate_);
+  return start_->adding(elapsed * rate_ + steppedSeconds());
 }
 
 LiveClock::Steady::time_point LiveClock::realTimeOf(records::Date moment) const {
@@ -58,7 +65,8 @@ LiveClock::Steady::time_point LiveClock::realTimeOf(records::Date moment) const 
     const records::Date now = catalogue::Clock::system().now();
     return Steady::now() + realSeconds(moment.sinceReference - now.sinceReference);
   }
-  return startedAt_ + realSeconds((moment.sinceReference - start_->sinceReference) / rate_);
+  return startedAt_ +
+         realSeconds((moment.sinceReference - start_->sinceReference - steppedSeconds()) / rate_);
 }
 
 }  // namespace orvane::live

@@ -223,10 +223,11 @@ struct LiveHost::State {
       try {
         const records::Date at = requestMoment(options.clock.now());
         result = refreshWidget(placement, at, options.appGroup, &held);
+        if (options.refreshProbe) options.refreshProbe(id);
       } catch (const std::exception& e) {
+        result.reset();
         failure = e.what();
       }
-      if (options.refreshProbe) options.refreshProbe(id);
       onLoop(token, [this, id, generation, result = std::move(result), failure]() mutable {
         refreshed(id, generation, std::move(result), failure);
       });
@@ -242,7 +243,7 @@ struct LiveHost::State {
       notice("cannot refresh " + id + ": " + failure);
       schedule.reloadAt(id, Steady::now());  // again after the one-second floor
     } else {
-      schedule.reloadAt(id, options.clock.realTimeOf(result->reloadAt));
+      schedule.reloadOn(id, result->reloadAt, options.clock);
       decideVersion(id, *slot, std::move(*result));
     }
     armReloadTimer();
@@ -330,9 +331,14 @@ struct LiveHost::State {
              const std::string& failure) {
     if (!pictures) {
       notice("cannot draw " + id + ": " + failure);
-      if (version != slot->decidedVersion) return;  // a newer look waits to be drawn
+      // A version that is not shown gives its number back, so the next one shown follows the last.
+      const auto unshown = [&] {
+        if (lastVersions[id] == version) --lastVersions[id];
+      };
+      if (version != slot->decidedVersion) return unshown();  // a newer look waits to be drawn
       if (slot->published) {
         // Keeps its last picture; the next refresh tries again.
+        unshown();
         slot->decided = slot->publishedLook;
         slot->decidedVersion = slot->published->version;
         slot->decidedFacts = {slot->published->refreshedAt, slot->published->reloadAt,
@@ -376,8 +382,13 @@ struct LiveHost::State {
     for (auto& then : std::exchange(slot.whenFirstPublished, {})) then();
   }
 
+  // Waits for the earliest reload date, or less: a date on the clock is looked at again at least
+  // every clockCheck, in case the clock has moved on without the steady clock.
   void armReloadTimer() {
-    const auto next = schedule.next();
+    schedule.follow(options.clock);
+    auto next = schedule.next();
+    if (next && schedule.followsClock()) next = std::min(*next, Steady::now() + options.clockCheck);
+    if (next && reloadTimerAt && *reloadTimerAt <= *next) return;  // it wakes soon enough
     if (next == reloadTimerAt) return;
     reloadTimerAt = next;
     if (!next) {
@@ -389,6 +400,7 @@ struct LiveHost::State {
         [this, token = std::weak_ptr<bool>(alive)](const boost::system::error_code& error) {
           if (token.expired() || error) return;
           reloadTimerAt.reset();
+          schedule.follow(options.clock);
           for (const std::string& id : schedule.takeDue(Steady::now())) requestRefresh(id);
           armReloadTimer();
         });

@@ -76,6 +76,10 @@ struct LiveOptions {
   std::filesystem::path layoutFile;             // empty: defaultLayoutFile()
   std::optional<std::filesystem::path> pngDir;  // also keep DIR/ID.png current
   std::string opener = "xdg-open";              // run as `opener URL`, never through a shell
+  // The longest the host waits before it looks at the clock again. The waits run on the steady
+  // clock, which stops while the machine sleeps and ignores a system time that is set; looking
+  // again this often acts on a reload date passed meanwhile within this much.
+  std::chrono::steady_clock::duration clockCheck = std::chrono::seconds(30);
   // Called on the worker before each drawing of a placement's pictures, with its id: lets a test
   // make one widget slow to draw (`serve` takes it from ORVANE_TEST_SLOW_DRAWING).
   std::function<void(const std::string& id)> drawProbe;
@@ -84,7 +88,8 @@ struct LiveOptions {
   // fallback to scanning; `serve` takes it from ORVANE_TEST_MAX_WATCHES).
   std::optional<std::size_t> maxWatches;
   // Called on the worker after each timeline request has read the store, with the placement's
-  // id: lets a test count requests, or hold one while it changes the store.
+  // id: lets a test count requests, or hold one while it changes the store. When it throws, the
+  // request fails as one that could not read the store does.
   std::function<void(const std::string& id)> refreshProbe;
 };
 

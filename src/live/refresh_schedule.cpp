@@ -8,11 +8,35 @@ void RefreshSchedule::began(const std::string& id, Steady::time_point at) {
   Placement& p = placements_[id];
   p.lastRequest = at;
   p.due.reset();
+  p.date.reset();
+}
+
+RefreshSchedule::Steady::time_point RefreshSchedule::dueFor(const Placement& p,
+                                                            Steady::time_point reload) const {
+  return p.lastRequest ? std::max(reload, *p.lastRequest + floor_) : reload;
 }
 
 void RefreshSchedule::reloadAt(const std::string& id, Steady::time_point reload) {
   Placement& p = placements_[id];
-  p.due = p.lastRequest ? std::max(reload, *p.lastRequest + floor_) : reload;
+  p.due = dueFor(p, reload);
+  p.date.reset();
+}
+
+void RefreshSchedule::reloadOn(const std::string& id, records::Date date, const LiveClock& clock) {
+  Placement& p = placements_[id];
+  p.due = dueFor(p, clock.realTimeOf(date));
+  p.date = date;
+}
+
+void RefreshSchedule::follow(const LiveClock& clock) {
+  for (auto& [id, p] : placements_) {
+    if (p.due && p.date) p.due = dueFor(p, clock.realTimeOf(*p.date));
+  }
+}
+
+bool RefreshSchedule::followsClock() const {
+  return std::any_of(placements_.begin(), placements_.end(),
+                     [](const auto& entry) { return entry.second.due && entry.second.date; });
 }
 
 void RefreshSchedule::forget(const std::string& id) {
@@ -33,6 +57,7 @@ std::vector<std::string> RefreshSchedule::takeDue(Steady::time_point now) {
     if (p.due && *p.due <= now) {
       due.emplace_back(*p.due, id);
       p.due.reset();
+      p.date.reset();
     }
   }
   std::stable_sort(due.begin(), due.end(),

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -38,6 +39,18 @@ TEST(LiveClock, NowLiesBetweenItsStartAndWhatTheRateAllows) {
   const double elapsed = seconds(Steady::now() - before);
   EXPECT_GE(now, kStart);
   EXPECT_LE(now.sinceReference - kStart.sinceReference, 1000 * elapsed + 1e-6);
+}
+
+TEST(LiveClock, ASteppedClockShowsItsStepAtOnceAndWaitsAccordingly) {
+  const auto stepped = std::make_shared<std::atomic<double>>(0);
+  const LiveClock clock = LiveClock::from(kStart, 1, stepped);
+  const records::Date due = clock.now().adding(600);
+  const Steady::time_point before = clock.realTimeOf(due);
+  *stepped = 3600;  // an hour's sleep the steady clock did not count
+  EXPECT_GE(clock.now().sinceReference - kStart.sinceReference, 3600);
+  EXPECT_NEAR(seconds(before - clock.realTimeOf(due)), 3600, 1e-6);
+  *stepped = -60;  // the time set a minute back
+  EXPECT_NEAR(seconds(clock.realTimeOf(due) - before), 60, 1e-6);
 }
 
 TEST(LiveClock, SystemTimeIsTheSystemClocks) {

@@ -1,7 +1,9 @@
-// The live host asks a placement's timeline again when its clock reaches the reload date, and a
-// reload date at or before the request waits a second of real time.
+// The live host asks a placement's timeline again when its clock reaches the reload date, also
+// when the clock gets there without the steady clock (a sleep, the time set), and a reload date
+// at or before the request waits a second of real time.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <regex>
 
@@ -38,6 +40,26 @@ TEST(LiveSchedule, TheReloadDateBringsTheNextRequest) {
   const auto first = run.widget(id);
   EXPECT_EQ(first->reloadAt, first->refreshedAt.adding(300));
   ASSERT_TRUE(run.until([&] { return requests.of(id) >= 2 && run.widget(id) != first; }));
+  EXPECT_GE(run.widget(id)->refreshedAt, first->reloadAt);
+}
+
+TEST(LiveSchedule, AReloadDateTheClockSkipsPastIsActedOnAtTheNextLook) {
+  Requests requests;
+  const auto stepped = std::make_shared<std::atomic<double>>(0);
+  LiveRun run([&](LiveOptions& o) {
+    o.refreshProbe = requests.probe();
+    o.clock = LiveClock::from(kSampleNow, 1, stepped);
+    o.clockCheck = 100ms;
+  });
+  run.start();
+  const std::string id = "AgentStatusWidget-systemSmall";
+  const auto first = run.widget(id);
+  ASSERT_EQ(first->reloadAt, first->refreshedAt.adding(300));
+  const int before = requests.of(id);
+  // The machine wakes from a six-minute sleep: the clock shows the reload date passed, while
+  // the real wait armed for it has five minutes left.
+  *stepped = 360;
+  ASSERT_TRUE(run.until([&] { return requests.of(id) > before && run.widget(id) != first; }));
   EXPECT_GE(run.widget(id)->refreshedAt, first->reloadAt);
 }
 

@@ -64,6 +64,65 @@ INSTANTIATE_TEST_SUITE_P(
         Reload{"slow_clock", 0.5, 0, 900, 1800}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// The clock moves on without the steady clock (a sleep the steady clock did not count, or the
+// system time set) between the answer of a request and the wait for its reload date.
+struct Step {
+  const char* name;
+  double stepped;  // clock seconds the clock moved by
+  double dueAt;    // real seconds after the clock started
+  friend void PrintTo(const Step& s, std::ostream* os) { *os << s.name; }
+};
+
+class SteppedClock : public ::testing::TestWithParam<Step> {};
+
+TEST_P(SteppedClock, TheReloadDateIsDueWhenTheSteppedClockShowsIt) {
+  const Step& s = GetParam();
+  const Steady::time_point t0{};
+  const auto real = [&](double seconds) {
+    return t0 +
+           std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(seconds));
+  };
+  const LiveClock clock = LiveClock::from(kStart, 1, t0);
+  const LiveClock stepped = LiveClock::from(kStart.adding(s.stepped), 1, t0);
+  RefreshSchedule schedule;
+  // Requested 10 s after the start, reloading ten clock minutes later.
+  schedule.began("W", real(10));
+  schedule.reloadOn("W", clock.at(real(10)).adding(600), clock);
+  EXPECT_TRUE(schedule.followsClock());
+  EXPECT_EQ(schedule.next(), real(610));
+
+  schedule.follow(stepped);
+  const Steady::time_point due = real(s.dueAt);
+  ASSERT_TRUE(schedule.next());
+  EXPECT_NEAR(std::chrono::duration<double>(*schedule.next() - due).count(), 0, 1e-6);
+  EXPECT_TRUE(schedule.takeDue(due - 1ms).empty());
+  EXPECT_EQ(schedule.takeDue(due + 1ms), std::vector<std::string>{"W"});
+  EXPECT_FALSE(schedule.followsClock()) << "a reload date taken is still followed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schedule, SteppedClock,
+    ::testing::Values(
+        // Not stepped: the clock shows the date at 610 s.
+        Step{"not_stepped", 0, 610},
+        // A five-minute sleep: the date comes five minutes of real time sooner.
+        Step{"slept_part_of_the_wait", 300, 310},
+        // An hour's sleep passed the date: due at once, but not within a second of the request.
+        Step{"slept_past_the_date", 3600, 11},
+        // The time set two minutes back: two minutes more to wait.
+        Step{"set_back", -120, 730}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(RefreshSchedule, AReloadMomentGivenAsARealMomentIsNotMovedByTheClock) {
+  const Steady::time_point t0{};
+  RefreshSchedule schedule;
+  schedule.began("W", t0);
+  schedule.reloadAt("W", t0 + 5s);  // a failed request's retry
+  EXPECT_FALSE(schedule.followsClock());
+  schedule.follow(LiveClock::from(kStart.adding(3600), 1, t0));
+  EXPECT_EQ(schedule.next(), t0 + 5s);
+}
+
 TEST(RefreshSchedule, TheEarliestIsNextAndSeveralDueComeEarliestFirst) {
   const Steady::time_point t0{};
   RefreshSchedule schedule;
