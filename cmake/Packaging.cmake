@@ -35,16 +35,13 @@ function(orvane_package_of library out)
   set(${out} "${package}" PARENT_SCOPE)
 endfunction()
 
-set(orvane_depends)
 string(REGEX MATCH "^[0-9]+" orvane_icu_major "${ICU_VERSION}")
 orvane_package_of(libicuuc.so.${orvane_icu_major} icu_package)
 orvane_package_of(libgdk_pixbuf-2.0.so.0 pixbuf_package)
-foreach(package IN ITEMS ${icu_package} ${pixbuf_package})
-  list(APPEND orvane_depends ${package})
-endforeach()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scripts/packages.txt)
 file(STRINGS ${PROJECT_SOURCE_DIR}/scripts/packages.txt orvane_fonts REGEX "^fonts-")
-list(APPEND orvane_depends ${orvane_fonts})
+# Unquoted, a package not found is left out.
+set(orvane_depends ${icu_package} ${pixbuf_package} ${orvane_fonts})
 list(JOIN orvane_depends ", " orvane_depends)
 
 set(CPACK_GENERATOR DEB)
