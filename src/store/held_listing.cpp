@@ -57,11 +57,12 @@ bool readFile(int directory, const std::string& name, std::string& bytes, FileSt
   const int fd = ::openat(directory, name.c_str(), kOpenFlags);
   if (fd < 0) return false;
   struct stat st;
+  bool ok = false;
   if (::fstat(fd, &st) == 0) {
     stamp = stampOf(st);
     recent = isRecent(st);
+    ok = readStatedFile(fd, st, bytes) == FileProblem::none;
   }
-  const bool ok = readOpenFile(fd, bytes);
   ::close(fd);
   return ok;
 }
