@@ -20,8 +20,8 @@ struct CodingOptions {
 
 // template <class Why> static bool decode(JsonValue, const CodingOptions&, T&, Why&);
 // static void encode(JsonWriter&, const T&, const CodingOptions&);
-// `Why` is told why a value is refused (see Reasons below); the widgets pass one that keeps
-// nothing.
+// `Why` is told why a value is refused (the reasons in records/codec.hpp); the widgets pass one
+// that keeps nothing.
 template <class T>
 struct JsonCodec;
 

@@ -147,7 +147,7 @@ DefaultsLookup lookUpDefaultsData(const AppGroup& group, std::string_view key) {
   PropertyListValue value;
   {
     std::string bytes;
-    out.fileProblem = readOpenFileExplained(fd.get(), bytes);
+    out.fileProblem = readStatedFile(fd.get(), st, bytes);
     if (out.fileProblem != FileProblem::none) return out;
     value = lookUpPropertyList(bytes, key);
   }

@@ -49,6 +49,10 @@ FileProblem readRestOfFile(int fd, std::string& buffer, std::size_t used, std::s
 FileProblem readOpenFileExplained(int fd, std::string& buffer) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return FileProblem::readFailed;
+  return readStatedFile(fd, st, buffer);
+}
+
+FileProblem readStatedFile(int fd, const struct stat& st, std::string& buffer) {
   if (!S_ISREG(st.st_mode)) return FileProblem::notRegularFile;
   const auto expected = static_cast<std::size_t>(st.st_size);
   if (expected > kMaxFileBytes) return FileProblem::tooLarge;

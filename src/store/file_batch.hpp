@@ -3,6 +3,7 @@
 // one's contents and whether it could be read. Also the plain reads of one open file that both
 // ways of reading a batch share.
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <span>
@@ -41,6 +42,8 @@ class FileBatch {
 bool readOpenFile(int fd, std::string& buffer);
 // The same, saying why it could not.
 FileProblem readOpenFileExplained(int fd, std::string& buffer);
+// The same, for a descriptor whose fstat the caller took already (`st`).
+FileProblem readStatedFile(int fd, const struct stat& st, std::string& buffer);
 
 // Reads on from byte `used` (already in `buffer`) to the end of the file, however far that is
 // from `expected` (the size fstat gave), and keeps kReadSlack bytes of spare capacity. tooLarge

@@ -1,6 +1,5 @@
 #include "store/file_stamp.hpp"
 
-#include <fcntl.h>
 #include <time.h>
 
 #include <algorithm>
@@ -41,12 +40,6 @@ bool isRecent(const struct stat& st) {
   };
   const long double latest = std::max(ns(st.st_mtim), ns(st.st_ctim));
   return ns(now) - latest < 1e9L;
-}
-
-std::optional<FileStamp> stampAt(int directory, const char* name) {
-  struct stat st;
-  if (::fstatat(directory, name, &st, 0) != 0) return std::nullopt;
-  return stampOf(st);
 }
 
 }  // namespace orvane::store

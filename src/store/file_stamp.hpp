@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <cstdint>
-#include <optional>
 
 namespace orvane::store {
 
@@ -21,9 +20,5 @@ FileStamp stampOf(const struct stat& st);
 // change in the same tick of the file system's clock could leave the same stamp: what was read
 // of it must be read again at the next change told, whatever the stamp then says.
 bool isRecent(const struct stat& st);
-
-// The stamp of `name` in the open directory `directory` (links followed, as reads follow them);
-// none when it cannot be looked at.
-std::optional<FileStamp> stampAt(int directory, const char* name);
 
 }  // namespace orvane::store

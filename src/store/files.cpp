@@ -40,12 +40,11 @@ void listDirectory(DIR* dir, Each&& each) {
   }
 }
 
-// Entries that are certainly not regular files need no open at all.
+}  // namespace
+
 bool cannotBeRegularFile(unsigned char type) {
   return type == DT_DIR || type == DT_FIFO || type == DT_SOCK || type == DT_CHR || type == DT_BLK;
 }
-
-}  // namespace
 
 bool hasJSONExtension(std::string_view fileName) {
   const auto dot = fileName.rfind('.');

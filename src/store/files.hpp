@@ -23,6 +23,11 @@ inline constexpr std::size_t kReadSlack = 64;
 // first character) is exactly "json".
 bool hasJSONExtension(std::string_view fileName);
 
+// Whether a listed entry's type (a dirent's d_type) says it is certainly no regular file (a
+// directory, FIFO, socket or device): such an entry is never opened. DT_UNKNOWN and DT_LNK may
+// still lead to one.
+bool cannotBeRegularFile(unsigned char direntType);
+
 // The direct entries of the directory whose extension is exactly "json", in the order the file
 // system lists them; empty when the directory cannot be listed.
 std::vector<std::filesystem::path> listJSONFiles(const std::filesystem::path& directory);

@@ -33,10 +33,7 @@ bool DirectoryReader::next(Listed& entry) {
     const std::string_view name(e->d_name);
     if (!hasJSONExtension(name)) continue;
     // The same entries as the store's own reads consider (forEachJSONFile).
-    if (e->d_type == DT_DIR || e->d_type == DT_FIFO || e->d_type == DT_SOCK ||
-        e->d_type == DT_CHR || e->d_type == DT_BLK) {
-      continue;
-    }
+    if (cannotBeRegularFile(e->d_type)) continue;
     entry.name = name;
     entry.inode = e->d_ino;
     entry.link = e->d_type == DT_LNK;
@@ -60,11 +57,12 @@ bool readFile(int directory, const std::string& name, std::string& bytes, FileSt
   const int fd = ::openat(directory, name.c_str(), kOpenFlags);
   if (fd < 0) return false;
   struct stat st;
+  bool ok = false;
   if (::fstat(fd, &st) == 0) {
     stamp = stampOf(st);
     recent = isRecent(st);
+    ok = readStatedFile(fd, st, bytes) == FileProblem::none;
   }
-  const bool ok = readOpenFile(fd, bytes);
   ::close(fd);
   return ok;
 }

@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +29,16 @@ TEST(JSONExtension, IsTheTextAfterTheLastDotExactly) {
                         {"json", false},   {".json", false},       {"a.json.", false},
                         {"a..json", true}};
   for (const auto& c : cases) EXPECT_EQ(hasJSONExtension(c.name), c.json) << c.name;
+}
+
+TEST(EntryType, OnlyTypesThatMayLeadToARegularFileAreOpened) {
+  struct Case {
+    unsigned char type;
+    bool never;
+  };
+  const Case cases[] = {{DT_REG, false}, {DT_LNK, false}, {DT_UNKNOWN, false}, {DT_DIR, true},
+                        {DT_FIFO, true}, {DT_SOCK, true}, {DT_CHR, true},      {DT_BLK, true}};
+  for (const auto& c : cases) EXPECT_EQ(cannotBeRegularFile(c.type), c.never) << int{c.type};
 }
 
 TEST(ListJSONFiles, DirectEntriesWithTheJsonExtensionOnly) {
