@@ -21,10 +21,6 @@ ZSTD_CCtx* context(void* p) {
 
 }  // namespace
 
-EntryText::EntryText(std::string_view text)
-    : kept_(std::make_shared<const std::vector<std::string>>(1, std::string(text))),
-      size_(text.size()) {}
-
 std::size_t EntryText::keptBytes() const {
   std::size_t bytes = 0;
   if (kept_) {

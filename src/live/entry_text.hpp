@@ -16,7 +16,6 @@ namespace orvane::live {
 class EntryText {
  public:
   EntryText() = default;
-  explicit EntryText(std::string_view text);
 
   // The text, whole.
   std::string text() const;
@@ -25,8 +24,6 @@ class EntryText {
   std::size_t size() const { return size_; }
   // How many bytes it takes as kept.
   std::size_t keptBytes() const;
-
-  friend bool operator==(const EntryText& a, const EntryText& b) { return a.text() == b.text(); }
 
   // Makes an entry text from what a JsonWriter writes into sink(): text beyond kLongText is
   // compressed as it comes, so that the whole text is never held at once.

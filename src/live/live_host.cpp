@@ -281,8 +281,7 @@ struct LiveHost::State {
   void drawDecided(const std::string& id, Slot& slot) {
     slot.decidedVersion = ++lastVersions[id];
     slot.drawing = slot.decided;
-    draw(id, slot, slot.decidedVersion, *slot.decided, slot.decidedFacts,
-         std::exchange(slot.decidedTree, {}));
+    draw(id, slot, slot.decidedVersion, slot.decidedFacts, std::exchange(slot.decidedTree, {}));
   }
 
   static void applyFacts(WidgetState& state, const RefreshFacts& facts) {
@@ -292,12 +291,11 @@ struct LiveHost::State {
     state.viewJson = facts.viewJson;
   }
 
-  void draw(const std::string& id, const Slot& slot, std::uint64_t version, WidgetLook look,
-            RefreshFacts facts, std::shared_ptr<const views::Node> tree) {
+  void draw(const std::string& id, const Slot& slot, std::uint64_t version, RefreshFacts facts,
+            std::shared_ptr<const views::Node> tree) {
     boost::asio::post(workers.pool, [this, token = token(), id, version,
                                      generation = slot.generation, family = slot.placement.family,
-                                     look = std::move(look), facts = std::move(facts),
-                                     tree = std::move(tree)] {
+                                     facts = std::move(facts), tree = std::move(tree)] {
       if (token.expired()) return;
       std::optional<WidgetPictures> pictures;
       std::string failure;
@@ -307,20 +305,19 @@ struct LiveHost::State {
       } catch (const std::exception& e) {
         failure = e.what();
       }
-      onLoop(token, [this, id, generation, version, look = std::move(look),
-                     facts = std::move(facts), pictures = std::move(pictures), failure]() mutable {
-        drawn(id, generation, version, std::move(look), std::move(facts), std::move(pictures),
-              failure);
+      onLoop(token, [this, id, generation, version, facts = std::move(facts),
+                     pictures = std::move(pictures), failure]() mutable {
+        drawn(id, generation, version, std::move(facts), std::move(pictures), failure);
       });
     });
   }
 
   void drawn(const std::string& id, std::uint64_t generation, std::uint64_t version,
-             WidgetLook look, RefreshFacts facts, std::optional<WidgetPictures> pictures,
+             RefreshFacts facts, std::optional<WidgetPictures> pictures,
              const std::string& failure) {
     Slot* slot = slotOf(id, generation);
     if (slot == nullptr) return;
-    slot->drawing.reset();
+    WidgetLook look = std::move(*std::exchange(slot->drawing, std::nullopt));
     place(id, slot, version, std::move(look), std::move(facts), std::move(pictures), failure);
     if (slot->decided && slot->decidedVersion == 0) drawDecided(id, *slot);
   }

@@ -6,19 +6,7 @@ namespace orvane::timelines {
 namespace {
 
 // The newest items first; items of the same date in the listing order of their files.
-struct NewestItems {
-  using Record = records::FeedItemMock;
-  using Candidate = records::FeedItemMock;
-  using Key = records::Date;
-  static constexpr std::size_t limit = kFeedHighlightLimit;
-  static constexpr std::size_t heldKeys = 1;
-  static bool ranksHigher(Key a, Key b) { return a > b; }
-  template <class Each>
-  static void candidates(Record&& item, Each&& each) {
-    const Key created = item.createdAt;
-    each(created, std::move(item));
-  }
-};
+using NewestItems = NewestCreated<records::FeedItemMock, kFeedHighlightLimit>;
 
 }  // namespace
 

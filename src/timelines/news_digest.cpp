@@ -7,19 +7,7 @@ namespace {
 
 // The latest digest: the first in listing order is the candidate, and only a strictly later one
 // replaces it, so of several with the latest date the first listed wins.
-struct LatestDigest {
-  using Record = records::NewsDigestItemMock;
-  using Candidate = records::NewsDigestItemMock;
-  using Key = records::Date;
-  static constexpr std::size_t limit = 1;
-  static constexpr std::size_t heldKeys = 1;
-  static bool ranksHigher(Key a, Key b) { return a > b; }
-  template <class Each>
-  static void candidates(Record&& digest, Each&& each) {
-    const Key created = digest.createdAt;
-    each(created, std::move(digest));
-  }
-};
+using LatestDigest = NewestCreated<records::NewsDigestItemMock, 1>;
 
 }  // namespace
 

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "catalogue/host_environment.hpp"
+#include "records/date.hpp"
 #include "records/parse.hpp"
 #include "store/held_listing.hpp"
 #include "store/held_store.hpp"
@@ -41,6 +42,24 @@ template <class Rule>
 struct RuleRanks {
   bool operator()(const typename Rule::Key& a, const typename Rule::Key& b) const {
     return Rule::ranksHigher(a, b);
+  }
+};
+
+// The rule of records chosen newest first by their creation date; records of the same date stay
+// in the listing order of their files (so with a limit of 1, of several with the latest date the
+// first listed is chosen).
+template <class T, std::size_t Limit>
+struct NewestCreated {
+  using Record = T;
+  using Candidate = T;
+  using Key = records::Date;
+  static constexpr std::size_t limit = Limit;
+  static constexpr std::size_t heldKeys = 1;
+  static bool ranksHigher(Key a, Key b) { return a > b; }
+  template <class Each>
+  static void candidates(Record&& record, Each&& each) {
+    const Key created = record.createdAt;
+    each(created, std::move(record));
   }
 };
 
