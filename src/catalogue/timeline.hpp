@@ -4,7 +4,6 @@
 
 #include "records/date.hpp"
 #include "records/fields.hpp"
-#include "records/date.hpp"
 
 namespace orvane::catalogue {
 

@@ -7,7 +7,6 @@
 #include "customizable/widget_snapshot.hpp"
 #include "records/date.hpp"
 #include "records/fields.hpp"
-#include "records/date.hpp"
 
 namespace orvane::customizable {
 

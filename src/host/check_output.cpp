@@ -119,6 +119,16 @@ void verdict(records::JsonWriter& w, const std::optional<Skip>& skipped) {
   if (skipped) reason(w, *skipped);
 }
 
+// One file the widgets read, with the item that names it when one does.
+void fileObject(records::JsonWriter& w, const std::string& file, const std::optional<Skip>& skipped,
+                const std::string* namedBy = nullptr) {
+  w.beginObject();
+  w.key("file").string(file);
+  if (namedBy) w.key("item").string(*namedBy);
+  verdict(w, skipped);
+  w.endObject();
+}
+
 }  // namespace
 
 void writeCheckText(std::ostream& out, const StoreReport& r) {
@@ -209,12 +219,7 @@ void writeCheckJSON(records::JsonWriter& w, const StoreReport& r) {
     w.key("exists").boolean(folder.exists);
     w.key("read").boolean(folder.read);
     w.key("files").beginArray();
-    for (const FileVerdict& f : folder.files) {
-      w.beginObject();
-      w.key("file").string(f.file);
-      verdict(w, f.skipped);
-      w.endObject();
-    }
+    for (const FileVerdict& f : folder.files) fileObject(w, f.file, f.skipped);
     w.endArray();
     w.endObject();
   }
@@ -239,13 +244,7 @@ void writeCheckJSON(records::JsonWriter& w, const StoreReport& r) {
     w.endObject();
   }
   w.key("thumbnails").beginArray();
-  for (const ThumbnailReport& t : r.thumbnails) {
-    w.beginObject();
-    w.key("file").string(t.file);
-    w.key("item").string(t.item);
-    verdict(w, t.skipped);
-    w.endObject();
-  }
+  for (const ThumbnailReport& t : r.thumbnails) fileObject(w, t.file, t.skipped, &t.item);
   w.endArray();
   w.key("skipped").integer(static_cast<int64_t>(r.skipped()));
   w.key("valid").boolean(r.valid());

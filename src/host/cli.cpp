@@ -243,22 +243,12 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
 
     if (tap->parsed()) draw->checkTapPoint(context.family, drawing);
 
-    // What the command reads of the store, for the notes on standard error.
-    const bool placeholderOnly = placeholder->parsed() || o.entry == "placeholder";
-    const std::uint8_t parts = list->parsed() || placeholderOnly ? 0
-                               : gallery->parsed() || serve->parsed() || check->parsed()
-                                   ? std::uint8_t{kEveryPart}
-                                   : partsReadBy(o.kind);
-    if (o.verbose) {
-      writeVerboseNotes(err, checkStore(env.appGroup, parts));
-    } else if (parts != 0 && !check->parsed()) {
-      writeMissingContainerNote(err, checkStore(env.appGroup, 0));
-    }
-
     // Printed as it is written: a timeline of a hundred thousand pipelines is never held whole.
     records::JsonWriter w([&out](std::string_view text) { out.write(text.data(), text.size()); });
     if (check->parsed()) {
+      // The store is read once, for the notes and the report alike.
       const StoreReport report = checkStore(env.appGroup);
+      if (o.verbose) writeVerboseNotes(err, report);
       if (o.json) {
         writeCheckJSON(w, report);
         w.flush();
@@ -268,6 +258,18 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
       }
       return report.valid() ? 0 : 1;
     }
+
+    // What the command reads of the store, for the notes on standard error.
+    const bool placeholderOnly = placeholder->parsed() || o.entry == "placeholder";
+    const std::uint8_t parts = list->parsed() || placeholderOnly      ? 0
+                               : gallery->parsed() || serve->parsed() ? std::uint8_t{kEveryPart}
+                                                                      : partsReadBy(o.kind);
+    if (o.verbose) {
+      writeVerboseNotes(err, checkStore(env.appGroup, parts));
+    } else if (parts != 0) {
+      writeMissingContainerNote(err, checkStore(env.appGroup, 0));
+    }
+
     if (list->parsed()) {
       writeBundle(w, catalogue::OrvaneWidgets());
     } else if (serve->parsed()) {

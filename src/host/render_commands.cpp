@@ -47,7 +47,7 @@ int runRender(const catalogue::OrvaneWidgetDefinition& widget, const catalogue::
   return 0;
 }
 
-void requireTapPoint(catalogue::WidgetFamily family, const RenderOptions& options) {
+TapPoint requireTapPoint(catalogue::WidgetFamily family, const RenderOptions& options) {
   const TapPoint at = tapPoint(options);
   const render::WidgetGeometry geometry = render::widgetGeometry(family);
   if (!geometry.tile().contains(render::Point{at.x, at.y})) {
@@ -56,13 +56,13 @@ void requireTapPoint(catalogue::WidgetFamily family, const RenderOptions& option
                      points(geometry.size.width) + " by " + points(geometry.size.height) +
                      " points (X from 0 to the width, Y from 0 to the height)");
   }
+  return at;
 }
 
 int runTap(const catalogue::OrvaneWidgetDefinition& widget, const catalogue::AnyEntry& entry,
            catalogue::WidgetFamily family, const catalogue::HostEnvironment& env,
            const RenderOptions& options, std::ostream& out) {
-  requireTapPoint(family, options);
-  const TapPoint at = tapPoint(options);
+  const TapPoint at = requireTapPoint(family, options);
   const render::Point point{at.x, at.y};
   const render::Typesetter typesetter;
   if (auto url = render::urlAt(layoutOf(widget, entry, family, env, typesetter), point)) {

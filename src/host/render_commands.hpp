@@ -19,7 +19,7 @@ int runRender(const catalogue::OrvaneWidgetDefinition& widget, const catalogue::
               catalogue::WidgetFamily family, const catalogue::HostEnvironment& env,
               const RenderOptions& options, std::ostream& out, std::ostream& err);
 // The point of `--at`, when it lies on the widget of `family`; else a usage error.
-void requireTapPoint(catalogue::WidgetFamily family, const RenderOptions& options);
+TapPoint requireTapPoint(catalogue::WidgetFamily family, const RenderOptions& options);
 int runTap(const catalogue::OrvaneWidgetDefinition& widget, const catalogue::AnyEntry& entry,
            catalogue::WidgetFamily family, const catalogue::HostEnvironment& env,
            const RenderOptions& options, std::ostream& out);
