@@ -22,7 +22,7 @@ std::string point(double v) {
 }
 
 TEST(LiveTaps, AnswerWhatTheTapCommandPrints) {
-  LiveRun run;
+  LiveRun run(placeEveryFamily);
   run.start();
   for (const char* id : {"PipelineTriggerWidget-systemMedium", "FeedHighlightsWidget-systemLarge",
                          "AgentStatusWidget-systemSmall", "CustomizableWidget-systemMedium"}) {
@@ -75,6 +75,7 @@ TEST(LiveTaps, TheOpenerGetsTheUrlAsItsOneArgument) {
   TempFolder folder;
   const fs::path said = folder.path() / "said";
   LiveRun run([&](LiveOptions& o) {
+    placeEveryFamily(o);
     o.opener =
         openerScript(folder.path(), "printf '%s\\n' \"$#\" \"$@\" > '" + said.string() + "'\n")
             .string();

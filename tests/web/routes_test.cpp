@@ -96,7 +96,7 @@ TEST_F(Routes, WidgetsAreTheLayoutsPlacementsWithTheTimelineCommandsEntries) {
 }
 
 TEST_F(Routes, PicturesAreTaggedWithTheirVersionAndDrawnAsRenderDrawsThem) {
-  const std::string id = "PipelineTriggerWidget-systemMedium";
+  const std::string id = "PipelineTriggerWidget-systemSmall";
   const auto widget = get("/api/widgets/" + id);
   const std::string version = jsonAt(widget.body, "/version");
   const std::string refreshedAt = jsonAt(widget.body, "/refreshedAt");
@@ -107,7 +107,7 @@ TEST_F(Routes, PicturesAreTaggedWithTheirVersionAndDrawnAsRenderDrawsThem) {
   EXPECT_EQ(png.header("etag"), "\"" + version + "\"");
   const auto file = server().folder() / "render.png";
   command(refreshedAt.substr(1, refreshedAt.size() - 2),
-          {"render", "PipelineTriggerWidget", "--family", "systemMedium", "--entry", "timeline",
+          {"render", "PipelineTriggerWidget", "--family", "systemSmall", "--entry", "timeline",
            "-o", file.string()});
   EXPECT_EQ(png.body, fileText(file).value_or("")) << "not the picture render draws";
 
