@@ -142,7 +142,10 @@ std::string drawn(const std::string& format, const std::string& bytes) {
 // A later version's pictures are that version's, however the earlier ones were asked for: what a
 // client keeps by its tag is never an older picture under a newer tag.
 TEST(RoutesVersions, ALaterVersionsPicturesAreDrawnFromIt) {
-  ServedStore served;
+  LiveServerOptions options;
+  options.layoutJson =
+      R"({"widgets": [{"kind": "PipelineTriggerWidget", "family": "systemMedium"}]})";
+  ServedStore served(options);
   auto& [store, server] = served;
   const std::string id = "PipelineTriggerWidget-systemMedium";
   const auto get = [&](const std::string& target) {
