@@ -34,9 +34,9 @@ function translateStatic() {
 
 function familyName(family) {
   switch (family) {
-    case 'systemSmall': return t('small');
-    case 'systemMedium': return t('medium');
-    case 'systemLarge': return t('large');
+    case 'systemSmall': return t("small");
+    case 'systemMedium': return t("medium");
+    case 'systemLarge': return t("large");
     default: return family;
   }
 }
@@ -65,7 +65,7 @@ function pictureUrl(id, version) {
 }
 
 function widgetLabel(kind, family) {
-  return t('{0}, {1}', displayNames.get(kind) ?? kind, familyName(family));
+  return t("{0}, {1}", displayNames.get(kind) ?? kind, familyName(family));
 }
 
 let statusTimer;
@@ -78,7 +78,7 @@ function say(text) {
 async function getJson(path) {
   const response = await fetch(path, { cache: 'no-store' });
   if (!response.ok) {
-    const error = new Error(t('{0}: the host answered {1}', path, response.status));
+    const error = new Error(t("{0}: the host answered {1}", path, response.status));
     error.status = response.status;
     throw error;
   }
@@ -105,9 +105,9 @@ async function send(method, path, body) {
   const answer = await response.json().catch(() => ({}));
   let error = null;
   if (response.status === 403) {
-    error = new Error(t('The host refused the change; it may have restarted. Reload the page.'));
+    error = new Error(t("The host refused the change; it may have restarted. Reload the page."));
   } else if (!response.ok) {
-    error = new Error(answer.error ?? t('the host answered {0}', response.status));
+    error = new Error(answer.error ?? t("the host answered {0}", response.status));
   }
   if (error) {
     error.status = response.status;
@@ -159,13 +159,13 @@ function storeTrouble(report) {
   if (report?.container && report.container.exists === false) {
     found.push({
       key: 'store:container',
-      text: t('The store has no container at {0}, so the widgets show no records. Run “orvane-widgets check” to see why.',
+      text: t("The store has no container at {0}, so the widgets show no records. Run “orvane-widgets check” to see why.",
         report.container.path ?? ''),
     });
   } else if (Number(report?.skipped) > 0) {
     found.push({
       key: 'store:skipped',
-      text: t('Skipped in the store: {0}. Run “orvane-widgets check” to see why.', Number(report.skipped)),
+      text: t("Skipped in the store: {0}. Run “orvane-widgets check” to see why.", Number(report.skipped)),
     });
   }
   return found;
@@ -200,7 +200,7 @@ async function describe(id, tile, version) {
     if (tile.wanted !== version) return;
     const texts = textsOf(view, []);
     const name = tile.item.dataset.label;
-    tile.image.alt = texts.length ? t('{0}: {1}', name, texts.join(', ')) : t('{0}, empty', name);
+    tile.image.alt = texts.length ? t("{0}: {1}", name, texts.join(', ')) : t("{0}, empty", name);
   } catch {
     // The widget went away meanwhile; its tile goes with the next layout.
   }
@@ -211,7 +211,7 @@ async function describe(id, tile, version) {
 function regionName(url) {
   let shown = url;
   try { shown = decodeURI(url); } catch { /* shown as it is */ }
-  return t('Open {0}', shown);
+  return t("Open {0}", shown);
 }
 
 async function loadRegions(id, tile, version) {
@@ -262,7 +262,7 @@ function makeTile(entry) {
   widget.className = 'widget';
   widget.tabIndex = 0;
   widget.setAttribute('role', 'group');
-  widget.setAttribute('aria-roledescription', t('widget'));
+  widget.setAttribute('aria-roledescription', t("widget"));
   widget.setAttribute('aria-label', item.dataset.label);
   widget.setAttribute('aria-describedby', 'widget-keys');
   widget.setAttribute('aria-keyshortcuts', 'Alt+ArrowLeft Alt+ArrowRight Delete');
@@ -277,14 +277,14 @@ function makeTile(entry) {
   remove.type = 'button';
   remove.className = 'remove';
   remove.textContent = '×';
-  remove.setAttribute('aria-label', t('Remove {0}', item.dataset.label));
+  remove.setAttribute('aria-label', t("Remove {0}", item.dataset.label));
   remove.addEventListener('click', () => removePlacement(entry.id));
 
   const grip = document.createElement('button');
   grip.type = 'button';
   grip.className = 'grip';
   grip.textContent = '⠿';
-  grip.setAttribute('aria-label', t('Move {0}', item.dataset.label));
+  grip.setAttribute('aria-label', t("Move {0}", item.dataset.label));
   grip.setAttribute('aria-keyshortcuts', 'Alt+ArrowLeft Alt+ArrowRight');
   grip.addEventListener('keydown', (event) => widgetKey(entry.id, event));
 
@@ -346,6 +346,9 @@ function render(widgets) {
 
 async function reloadWidgets() {
   const [{ widgets }, layout] = await Promise.all([getJson('/api/widgets'), getJson('/api/layout')]);
+  // While changes of this page's are on their way, the tiles show them already: what was read
+  // meanwhile is older, and the last change reads again once it is answered.
+  if (pendingChanges > 0) return;
   layoutDocument = layout;
   render(widgets);
 }
@@ -376,16 +379,16 @@ function tapAt(id, x, y) {
   send('POST', '/api/tap', { id, x, y })
     .then((answer) => showOpened(tile, tapOutcome(answer)))
     .catch((error) => {
-      if (error.status === 429) showOpened(tile, t('Taps are coming too fast: nothing was opened. Wait a moment and tap again.'));
+      if (error.status === 429) showOpened(tile, t("Taps are coming too fast: nothing was opened. Wait a moment and tap again."));
       else say(error.message);
     });
 }
 
 function tapOutcome({ url, opened, reason }) {
-  if (url === null || url === undefined) return t('Nothing to open here');
-  if (opened) return t('Opened {0}', url);
-  if (typeof reason === 'string' && reason) return t('Could not open {0}: {1}', url, reason);
-  return t('Could not open {0}', url);
+  if (url === null || url === undefined) return t("Nothing to open here");
+  if (opened) return t("Opened {0}", url);
+  if (typeof reason === 'string' && reason) return t("Could not open {0}: {1}", url, reason);
+  return t("Could not open {0}", url);
 }
 
 function showOpened(tile, text) {
@@ -458,20 +461,22 @@ function bundlePlacement(id) {
 }
 
 let changes = Promise.resolve();
-// Sends a layout; changes go one after the other, in the order they were made.
+let pendingChanges = 0;
+// Sends a layout; changes go one after the other, in the order they were made, and the last
+// one reads the widgets again.
 function changeLayout(layout, done) {
+  ++pendingChanges;
   const change = changes.then(async () => {
+    let ok = true;
     try {
-      const answer = await send('PUT', '/api/layout', layout);
-      layoutDocument = answer;
+      layoutDocument = await send('PUT', '/api/layout', layout);
       if (done) say(done);
-      await reloadWidgets();
-      return true;
     } catch (error) {
       say(error.message);
-      await reloadWidgets().catch(() => {});
-      return false;
+      ok = false;
     }
+    if (--pendingChanges === 0) await reloadWidgets().catch((error) => say(error.message));
+    return ok;
   });
   changes = change;
   return change;
@@ -479,7 +484,7 @@ function changeLayout(layout, done) {
 
 async function addPlacement(kind, family) {
   const id = `${kind}-${family}`;
-  const ok = await changeLayout(layoutWith([...placed.map((w) => w.id), id]), t('Added {0}', widgetLabel(kind, family)));
+  const ok = await changeLayout(layoutWith([...placed.map((w) => w.id), id]), t("Added {0}", widgetLabel(kind, family)));
   const tile = tiles.get(id);
   if (!ok || !tile) return;
   tile.item.scrollIntoView({ block: 'nearest', behavior: reducedMotion.matches ? 'auto' : 'smooth' });
@@ -514,7 +519,7 @@ async function undo() {
   const previous = undoLayout, id = undoId;
   if (!previous) return;
   dropUndo();
-  if (await changeLayout(previous, t('Put back as it was'))) tiles.get(id)?.widget.focus();
+  if (await changeLayout(previous, t("Put back as it was"))) tiles.get(id)?.widget.focus();
 }
 
 async function removePlacement(id) {
@@ -525,8 +530,8 @@ async function removePlacement(id) {
   const label = widgetLabel(gone.kind, gone.family);
   const ok = await changeLayout(layoutWith(placed.filter((w) => w.id !== id).map((w) => w.id)));
   if (!ok) return;
-  say(t('Removed {0}', label));
-  offerUndo(t('Removed {0}', label), previous, id);
+  say(t("Removed {0}", label));
+  offerUndo(t("Removed {0}", label), previous, id);
   // Focus goes on to the widget that took its place, else to the Undo.
   const next = placed[Math.min(at, placed.length - 1)];
   (next ? tiles.get(next.id)?.widget : document.getElementById('undo-button'))?.focus();
@@ -549,7 +554,7 @@ function moveTo(id, ids) {
   // The tiles move at once; the host's answer confirms it (or puts them back).
   placed = ids.map((i) => placed.find((w) => w.id === i));
   arrange();
-  changeLayout(layoutWith(ids), t('Moved {0} to place {1} of {2}', label, ids.indexOf(id) + 1, ids.length));
+  changeLayout(layoutWith(ids), t("Moved {0} to place {1} of {2}", label, ids.indexOf(id) + 1, ids.length));
 }
 
 let suppressClick = false;
@@ -639,8 +644,8 @@ function markPlaced() {
     const label = widgetLabel(kind, family);
     button.disabled = here;
     button.classList.toggle('placed', here);
-    button.textContent = here ? t('✓ Placed') : t('Add');
-    button.setAttribute('aria-label', here ? t('{0} is placed', label) : t('Add {0}', label));
+    button.textContent = here ? t("✓ Placed") : t("Add");
+    button.setAttribute('aria-label', here ? t("{0} is placed", label) : t("Add {0}", label));
   }
 }
 
@@ -662,7 +667,7 @@ function renderBundle() {
       const figure = document.createElement('figure');
       const preview = document.createElement('img');
       preview.src = `/previews/${encodeURIComponent(`${widget.kind}-${family}`)}.png`;
-      preview.alt = t('Preview of {0}', widgetLabel(widget.kind, family));
+      preview.alt = t("Preview of {0}", widgetLabel(widget.kind, family));
       preview.loading = 'lazy';
       const caption = document.createElement('figcaption');
       caption.textContent = familyName(family);
@@ -689,7 +694,7 @@ function setUpGalleryToggle() {
   const show = (open) => {
     gallery.hidden = !open;
     toggle.setAttribute('aria-expanded', String(open));
-    toggle.textContent = open ? t('Hide gallery') : t('Show gallery');
+    toggle.textContent = open ? t("Hide gallery") : t("Show gallery");
   };
   let remembered = null;
   try { remembered = localStorage.getItem(galleryKey); } catch { /* not kept */ }
@@ -713,7 +718,7 @@ function markBehind() {
   behind = true;
   desktop.classList.add('behind');
   desktop.setAttribute('aria-busy', 'true');
-  connectionMark.textContent = t('Disconnected — last updated {0}', clockTime.format(lastCurrent));
+  connectionMark.textContent = t("Disconnected — last updated {0}", clockTime.format(lastCurrent));
   connectionMark.hidden = false;
 }
 
@@ -794,7 +799,7 @@ async function start() {
     renderBundle();
     lastCurrent = new Date();
   } catch (error) {
-    say(t('The widgets could not be loaded: {0}', error.message));
+    say(t("The widgets could not be loaded: {0}", error.message));
   }
   listen();
 }

@@ -172,7 +172,8 @@ try {
     await waitForLayout(layout, 'the layout file without it', start.filter((id) => id !== gone));
     await until('its tile gone', async () => (await tile(gone).count()) === 0);
     const undo = page.getByRole('button', { name: 'Undo' });
-    expectEqual(await page.locator('#undo').textContent().then((text) => text.includes('Removed ToDo Focus, small')), true, 'what Undo undoes');
+    await until('the Undo of it', async () => (await undo.isVisible()) &&
+      (await page.locator('#undo').textContent()).includes('Removed ToDo Focus, small'));
     await undo.click();
     await waitForLayout(layout, 'the layout file as it was', start);
     await until('its tile back', async () => (await tile(gone).count()) === 1);
