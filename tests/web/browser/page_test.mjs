@@ -6,7 +6,7 @@
 // translations.
 //
 //   node page_test.mjs path/to/orvane-widgets
-import { mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
+import { chmodSync, mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
@@ -39,6 +39,7 @@ const lines = (text) => (text ?? '').split('\n').filter(Boolean);
 const root = mkdtempSync(join(tmpdir(), 'orvane-page-browser-'));
 const layout = join(root, 'config', 'layout.json');
 let serve;
+let others = [];  // the servers with another opener
 let browser;
 try {
   makeStore(root);
@@ -217,6 +218,47 @@ try {
     await translated.close();
   });
 
+  // A second host on the same store whose opener records its call and fails, and a third that
+  // opens with xdg-open where no application takes orvane:// links (HOME is the test's folder).
+  const failingOpener = join(root, 'failing-opener.sh');
+  writeFileSync(failingOpener, `#!/bin/sh\necho "$# $1" >> '${join(root, 'failed.log')}'\nexit 3\n`);
+  chmodSync(failingOpener, 0o755);
+  const smallLayout = (name) => {
+    const file = join(root, 'config', `${name}.json`);
+    writeFileSync(file, JSON.stringify({ widgets: [{ kind: 'AgentStatusWidget', family: 'systemSmall' }] }));
+    return file;
+  };
+  const failing = startServe(root, smallLayout('failing'), failingOpener);
+  others.push(failing);
+  const unhandled = startServe(root, smallLayout('unhandled'), 'xdg-open');
+  others.push(unhandled);
+
+  await check('a tap whose opener fails says why, and taps coming too fast say so', async () => {
+    const other = await context.newPage();
+    other.on('pageerror', (error) => pageErrors.push(String(error)));
+    await other.goto(await failing.address, { waitUntil: 'load' });
+    const agent = other.locator('li.tile[data-id="AgentStatusWidget-systemSmall"]');
+    await until('its tile', async () => (await agent.locator('img[src]').count()) === 1);
+    await agent.locator('.widget').click();
+    const note = await until('the note', () => agent.locator('.opened').textContent().catch(() => null));
+    if (!/^Could not open orvane:\/\/agents: \S/.test(note)) throw new Error(`note: ${note}`);
+    await new Promise((done) => setTimeout(done, 1100));
+    await agent.locator('.widget').focus();
+    for (let i = 0; i < 12; ++i) await other.keyboard.press('Enter');
+    await until('the too-fast note', async () => (await agent.locator('.opened').textContent().catch(() => null)) ===
+      'Taps are coming too fast: nothing was opened. Wait a moment and tap again.');
+    await other.close();
+  });
+
+  await check('the host\'s notices are shown', async () => {
+    const other = await context.newPage();
+    other.on('pageerror', (error) => pageErrors.push(String(error)));
+    await other.goto(await unhandled.address, { waitUntil: 'load' });
+    await until('the notice of no application for the links', async () => (await other.locator('#notices').isVisible()) &&
+      (await other.locator('#notices li').allTextContents()).some((text) => text.startsWith('No application opens orvane:// links')));
+    await other.close();
+  });
+
   await check('when the host goes away the board says since when it is behind, and it clears once the host is back', async () => {
     const { port } = new URL(address);
     const ended = new Promise((done) => serve.child.once('exit', done));
@@ -242,6 +284,12 @@ try {
 } catch (error) {
   fail('the live page could not be tested', error);
 } finally {
+  for (const other of others) {
+    if (other.child.exitCode !== null) continue;
+    const ended = new Promise((done) => other.child.once('exit', done));
+    other.child.kill('SIGTERM');
+    await ended;
+  }
   await endRun({ browser, serve, root });
 }
 
