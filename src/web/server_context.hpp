@@ -9,6 +9,7 @@
 #include "live/live_host.hpp"
 #include "web/http.hpp"
 #include "web/server_options.hpp"
+#include "web/store_reports.hpp"
 
 namespace orvane::web {
 
@@ -36,6 +37,7 @@ struct ServerContext {
   std::string page;        // the page at /, with the token written in
   std::string bundleJson;  // what `list` prints
   std::unordered_set<Connection*> connections;
+  StoreReports storeReports{loop, *live};
 };
 
 }  // namespace orvane::web
