@@ -11,7 +11,14 @@ void servePicture(const Exchange& exchange, bool png) {
   const auto widget = exchange.live().widget(exchange.id());
   if (!widget) return exchange.fail(http::status::not_found, "no widget with this id is placed");
   const auto& picture = png ? widget->png : widget->svg;
-  if (!picture) return exchange.fail(http::status::not_found, "this widget has no picture yet");
+  if (!picture || picture->empty()) {
+    // Its first drawing failed; the next refresh draws it again. Not an empty picture that a
+    // browser would keep: ask again shortly.
+    Response response = errorAnswer(exchange.request(), http::status::service_unavailable,
+                                    "this widget has no picture yet");
+    response.set(http::field::retry_after, "1");
+    return exchange.respond(std::move(response));
+  }
   const std::string tag = entityTag(widget->version);
   const auto& request = exchange.request();
   const auto asked = request.find(http::field::if_none_match);
