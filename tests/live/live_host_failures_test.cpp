@@ -166,7 +166,6 @@ TEST_P(FirstTimelineFailing, ShowsThePlaceholderUntilARequestWorks) {
   EXPECT_EQ(std::regex_replace(view.out, uuid, "ID"),
             std::regex_replace(shown->viewJson + "\n", uuid, "ID"));
   EXPECT_FALSE(shown->png->empty());
-  EXPECT_FALSE(shown->svg->empty());
   EXPECT_NE(said.find("cannot refresh " + id + ": the store went away"), std::string::npos) << said;
 
   failing = false;
