@@ -120,6 +120,7 @@ struct LiveHost::State {
         opener(loop_, options.opener) {
     if (options.layoutFile.empty()) options.layoutFile = defaultLayoutFile();
     layout = loadLayoutFile(options.layoutFile).value_or(defaultLayout());
+    removeLayoutLeftovers(options.layoutFile);
   }
 
   boost::asio::io_context& loop;
