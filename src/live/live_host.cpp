@@ -1,5 +1,6 @@
 #include "live/live_host.hpp"
 
+#include <algorithm>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
@@ -18,6 +19,7 @@
 #include "live/opener.hpp"
 #include "live/png_folder.hpp"
 #include "live/refresh_schedule.hpp"
+#include "live/scheme_handler.hpp"
 #include "live/store_places.hpp"
 #include "live/store_watch.hpp"
 #include "live/widget_pictures.hpp"
@@ -106,6 +108,8 @@ struct LayoutChange {
   std::function<void(std::optional<std::string>)> done;
 };
 
+constexpr std::string_view kOpenerNotice = "opener";
+
 bool contains(const std::optional<std::set<std::string>>& kinds, const std::string& kind) {
   return !kinds || kinds->contains(kind);
 }
@@ -117,7 +121,8 @@ struct LiveHost::State {
       : loop(loop_),
         options(std::move(options_)),
         reloadTimer(loop_),
-        opener(loop_, options.opener) {
+        opener(loop_, options.opener),
+        schemeHandler(loop_) {
     if (options.layoutFile.empty()) options.layoutFile = defaultLayoutFile();
     layout = loadLayoutFile(options.layoutFile).value_or(defaultLayout());
     removeLayoutLeftovers(options.layoutFile);
@@ -145,6 +150,8 @@ struct LiveHost::State {
   // strand only: the changes are handed to it there, ahead of the refreshes they ask for.
   store::HeldStore held;
   Opener opener;
+  SchemeHandlerQuery schemeHandler;
+  std::vector<Notice> notices;  // in the order they were first set
 
   std::map<std::uint64_t, Listener> listeners;
   std::uint64_t nextListener = 1;
@@ -436,6 +443,20 @@ struct LiveHost::State {
     }
   }
 
+  void setNotice(std::string key, std::optional<std::string> text) {
+    const auto found = std::ranges::find_if(notices, [&](const Notice& n) { return n.key == key; });
+    if (!text) {
+      if (found == notices.end()) return;
+      notices.erase(found);
+    } else if (found == notices.end()) {
+      notices.push_back({std::move(key), std::move(*text)});
+    } else {
+      if (found->text == *text) return;
+      found->text = std::move(*text);
+    }
+    emit(NoticeEvent{notices});
+  }
+
   // --- layout changes --------------------------------------------------------------------------
 
   void nextChange() {
@@ -544,6 +565,14 @@ void LiveHost::start(std::function<void()> ready) {
         if (!token.expired()) s.storeChanged(changed);
       });
   s.watch->start();
+  if (s.options.opener == "xdg-open") {
+    s.schemeHandler.start([&s](bool registered) {
+      if (registered) return;
+      const std::string text = "No application opens orvane:// links here; taps are shown only";
+      notice(text);
+      s.setNotice(std::string(kOpenerNotice), text);
+    });
+  }
   auto waiting = std::make_shared<std::size_t>(s.layout.widgets.size());
   auto whenReady = std::make_shared<std::function<void()>>(std::move(ready));
   if (*waiting == 0) {
@@ -566,6 +595,7 @@ bool LiveHost::stop(std::optional<std::chrono::milliseconds> patience) {
     if (s.watch) s.watch->stop();
     s.reloadTimer.cancel();
     s.opener.stop();
+    s.schemeHandler.stop();
     s.workers.stop();
   }
   if (patience) return s.workers.awaitEnd(*patience);
@@ -590,9 +620,10 @@ std::shared_ptr<const WidgetState> LiveHost::widget(std::string_view id) const {
   return slot ? slot->published : nullptr;
 }
 
-std::optional<TapResult> LiveHost::tap(std::string_view id, double x, double y) {
+bool LiveHost::tap(std::string_view id, double x, double y, std::function<void(TapResult)> done) {
+  State& s = *state_;
   const auto state = widget(id);
-  if (!state) return std::nullopt;
+  if (!state) return false;
   if (!(x >= 0 && y >= 0 && x <= state->size.width && y <= state->size.height)) {
     throw OutsideTile("the point lies outside the widget's tile");
   }
@@ -603,8 +634,25 @@ std::optional<TapResult> LiveHost::tap(std::string_view id, double x, double y) 
       break;
     }
   }
-  if (result.url) result.opened = state_->opener.open(*result.url);
-  return result;
+  if (!result.url) {
+    s.onLoop(s.token(), [done = std::move(done), result = std::move(result)] { done(result); });
+    return true;
+  }
+  if (!s.opener.mayStart()) {
+    throw TooManyTaps("ten links were opened within the last second; try again in a moment");
+  }
+  s.opener.open(*result.url, [done = std::move(done), url = result.url](OpenOutcome outcome) {
+    done({url, outcome.opened, std::move(outcome.reason)});
+  });
+  return true;
+}
+
+void LiveHost::setNotice(std::string key, std::optional<std::string> text) {
+  state_->setNotice(std::move(key), std::move(text));
+}
+
+std::vector<Notice> LiveHost::notices() const {
+  return state_->notices;
 }
 
 void LiveHost::changeLayout(Layout layout,

@@ -57,7 +57,16 @@ struct WidgetEvent {
 struct LayoutEvent {
   std::vector<std::string> ids;  // the placements, in layout order
 };
-using Event = std::variant<WidgetEvent, LayoutEvent>;
+// Something the host tells the person besides standard error (no application opens orvane://
+// links here, say), under a key of its own.
+struct Notice {
+  std::string key, text;
+  bool operator==(const Notice&) const = default;
+};
+struct NoticeEvent {
+  std::vector<Notice> notices;  // all of them, each time the set changes
+};
+using Event = std::variant<WidgetEvent, LayoutEvent, NoticeEvent>;
 
 // A tap at a point outside the widget's tile.
 class OutsideTile : public std::runtime_error {
@@ -65,9 +74,16 @@ class OutsideTile : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Ten openers were started within the last second: the tap starts none.
+class TooManyTaps : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 struct TapResult {
   std::optional<std::string> url;  // what `tap --entry timeline` prints there, or none
-  bool opened = false;             // the opener was started with the url
+  bool opened = false;             // started and did not fail (exit 0, or still running after 2 s)
+  std::optional<std::string> reason;  // a sentence, when it was not opened although url is set
 };
 
 struct LiveOptions {
@@ -117,9 +133,15 @@ class LiveHost {
   // None when `id` is not placed.
   std::shared_ptr<const WidgetState> widget(std::string_view id) const;
 
-  // None when `id` is not placed. Throws OutsideTile. Starts the opener (not waited for) when the
-  // point has a URL.
-  std::optional<TapResult> tap(std::string_view id, double x, double y);
+  // False when `id` is not placed. Throws OutsideTile, or TooManyTaps when ten openers were
+  // started within the last second (then nothing is started). Otherwise `done` is called on the
+  // loop once: at once when there is no url, else when the opener fails, exits, or has run 2 s.
+  bool tap(std::string_view id, double x, double y, std::function<void(TapResult)> done);
+
+  // Sets the notice under `key` (none clears it); subscribers get a NoticeEvent when the set
+  // changes. A notice keeps its place among the others when its text changes.
+  void setNotice(std::string key, std::optional<std::string> text);
+  std::vector<Notice> notices() const;
 
   // Saves `layout` to the layout file, refreshes the placements it adds, then puts it in force
   // (placements added and removed, a LayoutEvent, a WidgetEvent for each added one) and calls

@@ -18,6 +18,7 @@ void serveView(const Exchange& exchange);
 void serveLayout(const Exchange& exchange);
 void changeLayout(const Exchange& exchange);
 void tap(const Exchange& exchange);
+void serveNotices(const Exchange& exchange);
 
 // Pictures (picture_handlers.cpp).
 void servePng(const Exchange& exchange);

@@ -44,6 +44,7 @@ const std::vector<Route>& routes() {
       {verb::get, "/previews/{id}.png", &servePreview},
       {verb::get, "/events", &serveEvents},
       {verb::post, "/api/tap", &tap},
+      {verb::get, "/api/notices", &serveNotices},
       {verb::get, "/api/layout", &serveLayout},
       {verb::put, "/api/layout", &changeLayout},
   };

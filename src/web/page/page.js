@@ -158,9 +158,10 @@ function tapAt(id, event) {
   x = Math.min(Math.max(x, 0), width);
   y = Math.min(Math.max(y, 0), height);
   send('POST', '/api/tap', { id, x, y })
-    .then(({ url, opened }) => {
+    .then(({ url, opened, reason }) => {
       showOpened(tile, url === null ? 'Nothing to open here'
-        : opened ? `Opened ${url}` : `Could not open ${url}`);
+        : opened ? `Opened ${url}`
+          : reason ? `Could not open ${url}: ${reason}` : `Could not open ${url}`);
     })
     .catch((error) => say(error.message));
 }
