@@ -2,8 +2,12 @@
 // the same store at the same moment.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <set>
+#include <thread>
 
 #include "catalogue/widget_family.hpp"
 #include "http_client.hpp"
@@ -125,6 +129,68 @@ TEST_F(Routes, PicturesAreTaggedWithTheirVersionAndDrawnAsRenderDrawsThem) {
     const auto other = get("/widgets/" + id + picture, {{"If-None-Match", "\"0\""}});
     EXPECT_EQ(other.status, 200) << picture;
   }
+}
+
+// A picture as drawn, in a form that does not depend on what else the process drew before: the
+// drawing library numbers an SVG's surfaces by a count that runs across the whole process.
+std::string drawn(const std::string& format, const std::string& bytes) {
+  if (format != "svg") return bytes;
+  static const std::regex surface("surface[0-9]+");
+  return std::regex_replace(bytes, surface, "surface");
+}
+
+// A later version's pictures are that version's, however the earlier ones were asked for: what a
+// client keeps by its tag is never an older picture under a newer tag.
+TEST(RoutesVersions, ALaterVersionsPicturesAreDrawnFromIt) {
+  ServedStore served;
+  auto& [store, server] = served;
+  const std::string id = "PipelineTriggerWidget-systemMedium";
+  const auto get = [&](const std::string& target) {
+    return httpRequest(server.port(), "GET", target);
+  };
+  const auto first = get("/api/widgets/" + id);
+  const std::string firstVersion = jsonAt(first.body, "/version");
+  std::map<std::string, HttpReply> before;
+  for (const std::string picture : {".png", ".svg"}) {
+    before[picture] = get("/widgets/" + id + picture);
+    ASSERT_EQ(before[picture].status, 200) << picture;
+    EXPECT_EQ(before[picture].header("etag"), "\"" + firstVersion + "\"") << picture;
+  }
+
+  store.writeSuite(
+      {{"favoritePipelines",
+        R"([{"id":"26E2F4A5-D1F3-4516-9EB2-6D8F01C42699","name":"Weekly Review"}])"},
+       {"agentSessionHistory", R"([{"id":"s1","phase":"running","goal":"Research"}])"}});
+  std::string widget;
+  for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       std::chrono::steady_clock::now() < deadline;
+       std::this_thread::sleep_for(std::chrono::milliseconds(50))) {
+    widget = get("/api/widgets/" + id).body;
+    if (jsonAt(widget, "/version") != firstVersion) break;
+  }
+  const std::string version = jsonAt(widget, "/version");
+  ASSERT_NE(version, firstVersion) << "the changed pipelines made no new version";
+  const std::string refreshedAt = jsonAt(widget, "/refreshedAt");
+  const std::string now = refreshedAt.substr(1, refreshedAt.size() - 2);
+
+  for (const std::string format : {"png", "svg"}) {
+    SCOPED_TRACE(format);
+    const auto reply = get("/widgets/" + id + "." + format);
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.header("etag"), "\"" + version + "\"");
+    const auto file = server.folder() / ("render." + format);
+    const auto run = runHostProgram(
+        hostArguments(store, now,
+                      {"render", "PipelineTriggerWidget", "--family", "systemMedium", "--entry",
+                       "timeline", "--format", format, "-o", file.string()}));
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_TRUE(drawn(format, reply.body) == drawn(format, fileText(file).value_or("")))
+        << "not the picture of version " << version;
+    EXPECT_TRUE(reply.body != before["." + format].body)
+        << "the picture of version " << firstVersion;
+  }
+  EXPECT_EQ(jsonAt(get("/api/widgets/" + id).body, "/version"), version)
+      << "the store changed again meanwhile";
 }
 
 TEST_F(Routes, PreviewsAreServedForEveryWidgetOfTheBundlePlacedOrNot) {
