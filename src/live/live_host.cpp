@@ -27,6 +27,15 @@
 #include "render/widget_geometry.hpp"
 
 namespace orvane::live {
+
+// Drawn once, when first asked for; until then it keeps the version's tree.
+struct VersionSvg {
+  catalogue::WidgetFamily family{};
+  std::shared_ptr<const views::Node> tree;  // until it is drawn
+  std::shared_ptr<const std::string> bytes;
+  std::vector<std::function<void(std::shared_ptr<const std::string>)>> waiting;
+};
+
 namespace {
 
 using Steady = LiveClock::Steady;
@@ -77,6 +86,12 @@ struct RefreshFacts {
   records::Date refreshedAt, reloadAt;
   EntryText entryJson;
   std::string viewJson;
+};
+
+// What a drawing gives: the pictures, and the tree their SVG is drawn from when it is asked for.
+struct DrawnPictures {
+  WidgetPictures drawn;
+  std::shared_ptr<const views::Node> tree;
 };
 
 // A placed widget (or one being added) as the loop keeps it.
@@ -304,14 +319,15 @@ struct LiveHost::State {
                                      generation = slot.generation, family = slot.placement.family,
                                      facts = std::move(facts), tree = std::move(tree)] {
       if (token.expired()) return;
-      std::optional<WidgetPictures> pictures;
+      std::optional<DrawnPictures> pictures;
       std::string failure;
       try {
         if (options.drawProbe) options.drawProbe(id);
-        pictures = WidgetPainter::ofThisThread().draw(*tree, family);
+        pictures = DrawnPictures{WidgetPainter::ofThisThread().draw(*tree, family), nullptr};
       } catch (const std::exception& e) {
         failure = e.what();
       }
+      if (pictures) pictures->tree = tree;  // the SVG is drawn from it when asked for
       onLoop(token, [this, id, generation, version, facts = std::move(facts),
                      pictures = std::move(pictures), failure]() mutable {
         drawn(id, generation, version, std::move(facts), std::move(pictures), failure);
@@ -320,7 +336,7 @@ struct LiveHost::State {
   }
 
   void drawn(const std::string& id, std::uint64_t generation, std::uint64_t version,
-             RefreshFacts facts, std::optional<WidgetPictures> pictures,
+             RefreshFacts facts, std::optional<DrawnPictures> pictures,
              const std::string& failure) {
     Slot* slot = slotOf(id, generation);
     if (slot == nullptr) return;
@@ -331,7 +347,7 @@ struct LiveHost::State {
 
   // The pictures of `version` in place, or what stands when they could not be drawn.
   void place(const std::string& id, Slot* slot, std::uint64_t version, WidgetLook look,
-             RefreshFacts facts, std::optional<WidgetPictures> pictures,
+             RefreshFacts facts, std::optional<DrawnPictures> pictures,
              const std::string& failure) {
     if (!pictures) {
       notice("cannot draw " + id + ": " + failure);
@@ -352,20 +368,23 @@ struct LiveHost::State {
       // Nothing drawn yet: it stands without pictures until a refresh draws it.
       slot->decided.reset();
       look = {};
-      pictures = WidgetPictures{std::make_shared<const std::string>(),
-                                std::make_shared<const std::string>(),
+      pictures = DrawnPictures{{std::make_shared<const std::string>(),
                                 render::widgetGeometry(slot->placement.family).size,
-                                {}};
+                                {}},
+                               nullptr};
     }
     auto state = std::make_shared<WidgetState>();
     state->id = id;
     state->placement = slot->placement;
     state->version = version;
     applyFacts(*state, version == slot->decidedVersion ? slot->decidedFacts : facts);
-    state->png = pictures->png;
-    state->svg = pictures->svg;
-    state->size = pictures->size;
-    state->taps = std::move(pictures->taps);
+    state->png = pictures->drawn.png;
+    state->svg = std::make_shared<VersionSvg>();
+    state->svg->family = slot->placement.family;
+    state->svg->tree = std::move(pictures->tree);
+    if (!state->svg->tree) state->svg->bytes = state->png;  // stands without pictures: empty
+    state->size = pictures->drawn.size;
+    state->taps = std::move(pictures->drawn.taps);
     slot->publishedLook = std::move(look);
     if (options.pngDir && !state->png->empty()) {
       boost::asio::post(workers.files, [folder = *options.pngDir, id, png = state->png] {
@@ -659,6 +678,37 @@ void LiveHost::changeLayout(Layout layout,
   checkLayout(layout);
   state_->changes.push_back({std::move(layout), std::move(done)});
   state_->nextChange();
+}
+
+void LiveHost::svg(const std::shared_ptr<const WidgetState>& state,
+                   std::function<void(std::shared_ptr<const std::string>)> done) {
+  State& s = *state_;
+  const std::shared_ptr<VersionSvg> svg = state->svg;
+  if (svg->bytes || !svg->tree) {
+    s.onLoop(s.token(), [done = std::move(done), bytes = svg->bytes] { done(bytes); });
+    return;
+  }
+  svg->waiting.push_back(std::move(done));
+  if (svg->waiting.size() > 1) return;  // already being drawn
+  boost::asio::post(s.workers.pool, [&s, token = s.token(), svg, id = state->id,
+                                     version = state->version, tree = svg->tree,
+                                     family = svg->family] {
+    if (token.expired()) return;
+    std::shared_ptr<const std::string> bytes;
+    try {
+      bytes = std::make_shared<const std::string>(WidgetPainter::ofThisThread().svg(*tree, family));
+    } catch (const std::exception& e) {
+      notice("cannot draw the SVG of " + id + " version " + std::to_string(version) + ": " +
+             e.what());
+    }
+    s.onLoop(token, [svg, bytes] {
+      if (bytes) {
+        svg->bytes = bytes;
+        svg->tree.reset();
+      }
+      for (auto& then : std::exchange(svg->waiting, {})) then(bytes);
+    });
+  });
 }
 
 void LiveHost::preview(std::string_view id,

@@ -31,9 +31,12 @@
 
 namespace orvane::live {
 
+// The SVG of one version, drawn when it is first asked for (LiveHost::svg).
+struct VersionSvg;
+
 // One placed widget as it stands now. Published whole and never changed: a new refresh publishes
-// a new value. `png` and `svg` are the pictures of `version`; a new version is published only
-// once both are drawn.
+// a new value. `png` and `svg` are the pictures of `version`; a new version is published once its
+// PNG is drawn, and its SVG is drawn from the same tree when it is first asked for.
 struct WidgetState {
   std::string id;  // KIND-FAMILY
   Placement placement;
@@ -45,9 +48,9 @@ struct WidgetState {
   // Never null. Empty only while a widget whose very first drawing failed waits for a refresh
   // that draws it (the failure is on standard error).
   std::shared_ptr<const std::string> png;  // scale 2
-  std::shared_ptr<const std::string> svg;
-  render::Size size;                    // the tile, in points
-  std::vector<render::TapRegion> taps;  // in the order a tap tries them (render::tapRegions)
+  std::shared_ptr<VersionSvg> svg;         // used on the loop only
+  render::Size size;                       // the tile, in points
+  std::vector<render::TapRegion> taps;     // in the order a tap tries them (render::tapRegions)
 };
 
 struct WidgetEvent {
@@ -149,6 +152,12 @@ class LiveHost {
   // old layout stays in force. Changes are applied one at a time, in the order they were asked.
   // Throws LayoutError at once, changing nothing, when `layout` breaks a rule (checkLayout).
   void changeLayout(Layout layout, std::function<void(std::optional<std::string> error)> done);
+
+  // Calls `done` on the loop with the SVG of `state`'s version (whatever version is current by
+  // then), drawn on a worker when it is first asked for; none when it cannot be drawn (which is
+  // said on standard error). Empty for a widget that stands without pictures.
+  void svg(const std::shared_ptr<const WidgetState>& state,
+           std::function<void(std::shared_ptr<const std::string>)> done);
 
   // The preview of a widget of the bundle in one of its families (the snapshot asked with the
   // preview context), as PNG at scale 2, drawn once and kept until a change in the store
