@@ -101,7 +101,7 @@ TEST_F(Routes, WidgetsAreTheLayoutsPlacementsWithTheTimelineCommandsEntries) {
 }
 
 TEST_F(Routes, PicturesAreTaggedWithTheirVersionAndDrawnAsRenderDrawsThem) {
-  const std::string id = "PipelineTriggerWidget-systemMedium";
+  const std::string id = "PipelineTriggerWidget-systemSmall";
   const auto widget = get("/api/widgets/" + id);
   const std::string version = jsonAt(widget.body, "/version");
   const std::string refreshedAt = jsonAt(widget.body, "/refreshedAt");
@@ -112,7 +112,7 @@ TEST_F(Routes, PicturesAreTaggedWithTheirVersionAndDrawnAsRenderDrawsThem) {
   EXPECT_EQ(png.header("etag"), "\"" + version + "\"");
   const auto file = server().folder() / "render.png";
   command(refreshedAt.substr(1, refreshedAt.size() - 2),
-          {"render", "PipelineTriggerWidget", "--family", "systemMedium", "--entry", "timeline",
+          {"render", "PipelineTriggerWidget", "--family", "systemSmall", "--entry", "timeline",
            "-o", file.string()});
   EXPECT_EQ(png.body, fileText(file).value_or("")) << "not the picture render draws";
 
@@ -143,7 +143,10 @@ std::string drawn(const std::string& format, const std::string& bytes) {
 // A later version's pictures are that version's, however the earlier ones were asked for: what a
 // client keeps by its tag is never an older picture under a newer tag.
 TEST(RoutesVersions, ALaterVersionsPicturesAreDrawnFromIt) {
-  ServedStore served;
+  LiveServerOptions options;
+  options.layoutJson =
+      R"({"widgets": [{"kind": "PipelineTriggerWidget", "family": "systemMedium"}]})";
+  ServedStore served(options);
   auto& [store, server] = served;
   const std::string id = "PipelineTriggerWidget-systemMedium";
   const auto get = [&](const std::string& target) {
