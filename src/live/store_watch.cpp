@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "live/change_gathering.hpp"
 #include "live/notice.hpp"
 #include "live/store_scan.hpp"
 
@@ -70,7 +71,8 @@ struct StoreWatch::Impl : std::enable_shared_from_this<Impl> {
   alignas(inotify_event) char buffer[64 * 1024];
 
   ChangeSet gathered;
-  bool gathering = false;
+  ChangeGathering gathering{options.gather};
+  bool gatherArmed = false;
   boost::asio::steady_timer gatherTimer;
 
   bool scanningMode = false;
@@ -199,13 +201,24 @@ struct StoreWatch::Impl : std::enable_shared_from_this<Impl> {
   void deliver(const ChangeSet& changes) {
     if (changes.empty()) return;
     gathered.merge(changes);
-    if (gathering) return;
-    gathering = true;
-    gatherTimer.expires_after(options.gather);
+    if (gathering.arrived(ChangeGathering::Clock::now())) {
+      // Handed on from the loop, as the gathered ones are, never from inside the reading.
+      boost::asio::post(loop, [self = shared_from_this()] {
+        if (!self->stopped && !self->gathered.empty()) {
+          self->onChange(std::exchange(self->gathered, {}));
+        }
+      });
+      return;
+    }
+    if (gatherArmed) return;
+    gatherArmed = true;
+    gatherTimer.expires_at(*gathering.due());
     gatherTimer.async_wait([self = shared_from_this()](const boost::system::error_code& error) {
       if (self->stopped || error) return;
-      self->gathering = false;
-      self->onChange(std::exchange(self->gathered, {}));
+      self->gatherArmed = false;
+      if (self->gathering.elapse(ChangeGathering::Clock::now()) && !self->gathered.empty()) {
+        self->onChange(std::exchange(self->gathered, {}));
+      }
     });
   }
 

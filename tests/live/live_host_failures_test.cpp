@@ -33,6 +33,7 @@ TEST(LiveFailures, ADrawingThatFailsKeepsTheLastPictureUntilADrawingWorks) {
   std::atomic<bool> failing = false;
   std::atomic<int> failures = 0;
   LiveRun run([&](LiveOptions& o) {
+    placeEveryFamily(o);
     o.drawProbe = [&](const std::string& drawn) {
       if (drawn != id || !failing) return;
       ++failures;
@@ -79,6 +80,7 @@ TEST(LiveFailures, ATimelineRequestThatFailsIsAskedAgain) {
   std::atomic<bool> failing = false;
   std::atomic<int> failures = 0;
   LiveRun run([&](LiveOptions& o) {
+    placeEveryFamily(o);
     o.refreshProbe = [&](const std::string& asked) {
       if (asked != id || !failing) return;
       ++failures;

@@ -148,9 +148,19 @@ TEST(StoreWatch, FallingBackToScanningIsSaidOnceOnStandardError) {
 }
 
 TEST(StoreWatch, LostEventsMakeEveryPlaceSuspect) {
+  // The queue is filled to the kernel's limit of queued events, which must be known and small
+  // enough to fill in a moment.
   std::ifstream limitFile("/proc/sys/fs/inotify/max_queued_events");
   long limit = 0;
-  if (!(limitFile >> limit) || limit > 200000) GTEST_SKIP() << "the event queue is too long here";
+  if (!(limitFile >> limit)) {
+    GTEST_SKIP() << "/proc/sys/fs/inotify/max_queued_events cannot be read, so the events it "
+                    "takes to lose some are not known";
+  }
+  if (limit > 200000) {
+    GTEST_SKIP() << "fs.inotify.max_queued_events is " << limit
+                 << " here: making that many files to lose events takes too long (at most "
+                    "200000 are made)";
+  }
   CaseStore store;
   Watching watching(store.group(), std::nullopt);
   // The loop does not run, so the queue fills up and the kernel drops what does not fit.
