@@ -140,6 +140,7 @@ struct LiveHost::State {
         schemeHandler(loop_) {
     if (options.layoutFile.empty()) options.layoutFile = defaultLayoutFile();
     layout = loadLayoutFile(options.layoutFile).value_or(defaultLayout());
+    removeLayoutLeftovers(options.layoutFile);
   }
 
   boost::asio::io_context& loop;
