@@ -286,6 +286,7 @@ function makeTile(entry) {
   grip.textContent = '⠿';
   grip.setAttribute('aria-label', t("Move {0}", item.dataset.label));
   grip.setAttribute('aria-keyshortcuts', 'Alt+ArrowLeft Alt+ArrowRight');
+  grip.tabIndex = -1;  // the keyboard moves the widget itself
   grip.addEventListener('keydown', (event) => widgetKey(entry.id, event));
 
   item.append(widget, remove, grip);
@@ -315,7 +316,9 @@ function showVersion(id, version) {
 }
 
 // Puts the tiles in the order of `placed`. A tile that moves loses focus: it gets it back.
+// While a tile is dragged, the order is the drag's until it is let go.
 function arrange() {
+  if (dragging) return;
   const active = document.activeElement;
   placed.forEach((widget, at) => {
     const item = tiles.get(widget.id)?.item;
@@ -558,6 +561,7 @@ function moveTo(id, ids) {
 }
 
 let suppressClick = false;
+let dragging = null;  // the tile being dragged
 
 // A mouse drags a tile from anywhere on it, a finger from its grip; the others make room as it
 // passes over them, and the order it is let go in is saved.
@@ -568,14 +572,13 @@ function startDragging(item, widget, grip) {
     if (!fromGrip && (down.pointerType === 'touch' || down.target.closest('.remove'))) return;
     const id = item.dataset.id;
     const start = { x: down.clientX, y: down.clientY };
-    let dragging = false;
     let lastOver = null;  // the tile it last took the place of
     const before = placed.map((w) => w.id);
 
     const move = (event) => {
-      if (!dragging) {
-        if (Math.hypot(event.clientX - start.x, event.clientY - start.y) < 8) return;
-        dragging = true;
+      if (dragging !== item) {
+        if (dragging || Math.hypot(event.clientX - start.x, event.clientY - start.y) < 8) return;
+        dragging = item;
         item.classList.add('dragging');
         item.setPointerCapture(down.pointerId);
       }
@@ -596,7 +599,8 @@ function startDragging(item, widget, grip) {
       item.removeEventListener('pointermove', move);
       item.removeEventListener('pointerup', end);
       item.removeEventListener('pointercancel', end);
-      if (!dragging) return;
+      if (dragging !== item) return;
+      dragging = null;
       item.classList.remove('dragging');
       item.style.translate = '';
       suppressClick = true;

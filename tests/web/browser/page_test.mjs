@@ -162,7 +162,7 @@ try {
     expectEqual(last.note, 'kept', 'a key of the layout');
     expectEqual(last.widgets.map((entry) => `${entry.kind}-${entry.family}`), start, 'order sent');
     for (const entry of last.widgets) expectEqual({ ...entry, kind: undefined, family: undefined }, extra, 'an entry sent');
-    await page.unroute('**/api/layout');
+    await page.unrouteAll({ behavior: 'wait' });  // the reads under way are answered first
   });
 
   await check('Delete removes the widget in focus, and Undo puts the layout back', async () => {
