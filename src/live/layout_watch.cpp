@@ -8,10 +8,9 @@
 #include <boost/asio/posix/stream_descriptor.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
+#include "live/layout_file.hpp"
 #include "store/file_stamp.hpp"
 
 namespace orvane::live {
@@ -30,12 +29,11 @@ std::optional<store::FileStamp> stampOf(const std::filesystem::path& file) {
 }  // namespace
 
 std::optional<std::string> readLayoutText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
+  try {
+    return readLayoutFileText(file);
+  } catch (const LayoutError&) {
+    return std::string();  // no layout either
+  }
 }
 
 struct LayoutWatch::Impl : std::enable_shared_from_this<Impl> {

@@ -15,7 +15,8 @@
 
 namespace orvane::live {
 
-// The layout file's text, or none when there is no file or it cannot be read.
+// The layout file's text as the host reads it (readLayoutFileText), none when there is no file;
+// a file that cannot be read reads as an empty text, which is no layout.
 std::optional<std::string> readLayoutText(const std::filesystem::path& file);
 
 class LayoutWatch {
