@@ -116,7 +116,7 @@ void onRow(png_structp png, png_bytep row, png_uint_32 number, int pass) {
       return;
     }
     if (pass < 0 || pass > 6) return;
-    const auto y = std::uint64_t{PNG_PASS_START_ROW(pass)} +
+    const auto y = static_cast<std::uint64_t>(PNG_PASS_START_ROW(pass)) +
                    (std::uint64_t{number} << PNG_PASS_ROW_SHIFT(pass));
     if (y >= kMostSide) return;
     read.smaller->add(static_cast<int>(y), static_cast<int>(PNG_PASS_START_COL(pass)),
