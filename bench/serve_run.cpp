@@ -1,6 +1,6 @@
 // orvane-bench-serve: measures a whole `serve` process on a store: how long after one feed file is
-// written the event stream announces both feed placements' new versions, the CPU time it takes
-// while nothing changes, and its peak resident memory.
+// written the event stream announces the medium feed placement's new version (and the large
+// one's), the CPU time it takes while nothing changes, and its peak resident memory.
 //
 //   orvane-bench-serve --host PROGRAM --store ROOT [--app-group ID] [--changes N]
 //                      [--write replaced|made|written] [--idle SECONDS] [--pause MS]
@@ -8,8 +8,10 @@
 // The default layout (every widget in each of its families) is placed. Each change writes one
 // feed item newer than every other into AIFeedWidgetSummaries, by default to a temporary file
 // renamed over `bench-serve.json` (as the host application writes), or as a new file each time,
-// or in place; the files written are removed at the end. Prints one line of `name=value` pairs:
-// changes, p50_ms, p95_ms, max_ms, idle_s, idle_cpu_pct, ready_s, peak_rss_kib.
+// or in place; the files written are removed at the end. The time runs from just before the write
+// to the event. Prints one line of `name=value` pairs: changes, p50_ms, p95_ms, max_ms (the medium
+// feed placement), both_p95_ms (until both feed placements had theirs), idle_s, idle_cpu_pct,
+// ready_s, peak_rss_kib.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -271,9 +273,10 @@ int main(int argc, char** argv) {
       events.until([] { return false; }, idle);
       idleCpu = 100 * (serve.cpuSeconds() - cpu) / (seconds() - wall);
     }
-    std::vector<double> latencies;
+    std::vector<double> latencies, both;
     for (int round = 1; round <= changes; ++round) {
       const std::map<std::string, unsigned long> before = events.versions;
+      const double t0 = seconds();
       if (write == "replaced") {
         writeFile(folder / ".bench-serve.json.tmp", feedItem(round));
         fs::rename(folder / ".bench-serve.json.tmp", file);
@@ -286,24 +289,25 @@ int main(int argc, char** argv) {
         writeFile(file, feedItem(round));
         written.push_back(file);
       }
-      const double t0 = seconds();
-      if (!events.until(
-              [&] {
-                return std::all_of(feed.begin(), feed.end(), [&](const std::string& id) {
-                  return events.versions[id] > before.at(id);
-                });
-              },
-              30)) {
+      const auto isNew = [&](const std::string& id) {
+        return events.versions[id] > before.at(id);
+      };
+      if (!events.until([&] { return isNew(feed[0]); }, 30)) {
         fail("no new version within 30 s of a change");
       }
       latencies.push_back(seconds() - t0);
+      if (!events.until([&] { return std::all_of(feed.begin(), feed.end(), isNew); }, 30)) {
+        fail("no new version within 30 s of a change");
+      }
+      both.push_back(seconds() - t0);
       events.until([] { return false; }, pauseMs / 1000.0);
     }
     std::printf(
-        "changes=%zu p50_ms=%.1f p95_ms=%.1f max_ms=%.1f idle_s=%.0f idle_cpu_pct=%.3f "
-        "ready_s=%.2f peak_rss_kib=%ld\n",
+        "changes=%zu p50_ms=%.1f p95_ms=%.1f max_ms=%.1f both_p95_ms=%.1f idle_s=%.0f "
+        "idle_cpu_pct=%.3f ready_s=%.2f peak_rss_kib=%ld\n",
         latencies.size(), percentile(latencies, 0.5) * 1e3, percentile(latencies, 0.95) * 1e3,
-        percentile(latencies, 1.0) * 1e3, idle, idleCpu, ready, serve.peakKiB());
+        percentile(latencies, 1.0) * 1e3, percentile(both, 0.95) * 1e3, idle, idleCpu, ready,
+        serve.peakKiB());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "orvane-bench-serve: %s\n", e.what());
     status = 1;
