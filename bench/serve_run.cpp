@@ -5,13 +5,13 @@
 //   orvane-bench-serve --host PROGRAM --store ROOT [--app-group ID] [--changes N]
 //                      [--write replaced|made|written] [--idle SECONDS] [--pause MS]
 //
-// The default layout (every widget in each of its families) is placed. Each change writes one
-// feed item newer than every other into AIFeedWidgetSummaries, by default to a temporary file
-// renamed over `bench-serve.json` (as the host application writes), or as a new file each time,
-// or in place; the files written are removed at the end. The time runs from just before the write
-// to the event. Prints one line of `name=value` pairs: changes, p50_ms, p95_ms, max_ms (the medium
-// feed placement), both_p95_ms (until both feed placements had theirs), idle_s, idle_cpu_pct,
-// ready_s, peak_rss_kib.
+// Every widget in each of its families is placed (13 placements, written to a layout file). Each
+// change writes one feed item newer than every other into AIFeedWidgetSummaries, by default to a
+// temporary file renamed over `bench-serve.json` (as the host application writes), or as a new file
+// each time, or in place; the files written are removed at the end. The time runs from just before
+// the write to the event. Prints one line of `name=value` pairs: changes, p50_ms, p95_ms, max_ms
+// (the medium feed placement), both_p95_ms (until both feed placements had theirs), idle_s,
+// idle_cpu_pct, ready_s, peak_rss_kib.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -184,6 +184,22 @@ class Events {
   std::string text_;
 };
 
+// Every widget in each family it supports.
+constexpr const char* kEveryFamily = R"({"widgets": [
+  {"kind": "AgentStatusWidget", "family": "systemSmall"},
+  {"kind": "AgentStatusWidget", "family": "systemMedium"},
+  {"kind": "FeedHighlightsWidget", "family": "systemMedium"},
+  {"kind": "FeedHighlightsWidget", "family": "systemLarge"},
+  {"kind": "NewsDigestWidget", "family": "systemMedium"},
+  {"kind": "NewsDigestWidget", "family": "systemLarge"},
+  {"kind": "PipelineTriggerWidget", "family": "systemSmall"},
+  {"kind": "PipelineTriggerWidget", "family": "systemMedium"},
+  {"kind": "ToDoFocusWidget", "family": "systemSmall"},
+  {"kind": "ToDoFocusWidget", "family": "systemMedium"},
+  {"kind": "CustomizableWidget", "family": "systemSmall"},
+  {"kind": "CustomizableWidget", "family": "systemMedium"},
+  {"kind": "CustomizableWidget", "family": "systemLarge"}]})";
+
 // A feed item newer than every generated one, at the size of a real summary.
 std::string feedItem(int round) {
   std::string excerpt;
@@ -258,6 +274,7 @@ int main(int argc, char** argv) {
       fs::temp_directory_path() / ("orvane-bench-serve-" + std::to_string(::getpid()) + ".json");
   int status = 0;
   try {
+    writeFile(layout, kEveryFamily);
     const double started = seconds();
     Serve serve(host, store, group, layout);
     Events events(serve.port());
@@ -289,9 +306,7 @@ int main(int argc, char** argv) {
         writeFile(file, feedItem(round));
         written.push_back(file);
       }
-      const auto isNew = [&](const std::string& id) {
-        return events.versions[id] > before.at(id);
-      };
+      const auto isNew = [&](const std::string& id) { return events.versions[id] > before.at(id); };
       if (!events.until([&] { return isNew(feed[0]); }, 30)) {
         fail("no new version within 30 s of a change");
       }

@@ -1,5 +1,5 @@
-// The JSON routes: the bundle, the placed widgets, their view trees, the layout, taps and the
-// host's notices.
+// The JSON routes: the bundle, the placed widgets, their view trees and tap regions, the layout,
+// taps and the host's notices.
 #include "live/layout.hpp"
 #include "records/json_writer.hpp"
 #include "web/handlers.hpp"
@@ -33,6 +33,26 @@ void serveView(const Exchange& exchange) {
   const auto widget = exchange.live().widget(exchange.id());
   if (!widget) return exchange.fail(http::status::not_found, kNotPlaced);
   exchange.respond(jsonAnswer(exchange.request(), widget->viewJson));
+}
+
+// The areas a tap finds a link in, of the version the widget shows now: what lets the page move
+// between them with the keyboard and tap the one in focus.
+void serveTaps(const Exchange& exchange) {
+  const auto widget = exchange.live().widget(exchange.id());
+  if (!widget) return exchange.fail(http::status::not_found, kNotPlaced);
+  records::JsonWriter w;
+  w.beginObject().key("taps").beginArray();
+  for (const render::TapRegion& region : widget->taps) {
+    w.beginObject();
+    w.key("x").number(region.area.x);
+    w.key("y").number(region.area.y);
+    w.key("width").number(region.area.width);
+    w.key("height").number(region.area.height);
+    w.key("url").string(region.url);
+    w.endObject();
+  }
+  w.endArray().endObject();
+  exchange.respond(jsonAnswer(exchange.request(), w.take()));
 }
 
 void serveLayout(const Exchange& exchange) {

@@ -19,6 +19,7 @@ class LiveMatchesCold : public ::testing::Test {
     o.clock = LiveClock::from(kSampleNow, 1e-6);
     o.layoutFile = store_.layoutFile();
     o.opener = "/nonexistent/opener";
+    placeEveryFamily(o);
     return o;
   }
 

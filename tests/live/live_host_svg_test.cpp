@@ -37,7 +37,7 @@ std::shared_ptr<const std::string> svgOf(LiveRun& run,
 
 TEST(LiveSvg, IsTheVersionsOwnWhenAskedAfterNewerOnesCame) {
   const std::string id = "ToDoFocusWidget-systemMedium";
-  LiveRun run;
+  LiveRun run(placeEveryFamily);
   const fs::path file = run.store.container() / "ToDo" / "rush.json";
   spill(file, project("First"));
   run.start();

@@ -32,7 +32,7 @@ std::optional<TapResult> tapped(LiveRun& run, std::string_view id, double x, dou
 }
 
 TEST(LiveTaps, AnswerWhatTheTapCommandPrints) {
-  LiveRun run;
+  LiveRun run(placeEveryFamily);
   run.start();
   for (const char* id : {"PipelineTriggerWidget-systemMedium", "FeedHighlightsWidget-systemLarge",
                          "AgentStatusWidget-systemSmall", "CustomizableWidget-systemMedium"}) {
@@ -88,6 +88,7 @@ TEST(LiveTaps, TheOpenerGetsTheUrlAsItsOneArgument) {
   TempFolder folder;
   const fs::path said = folder.path() / "said";
   LiveRun run([&](LiveOptions& o) {
+    placeEveryFamily(o);
     o.opener =
         openerScript(folder.path(), "printf '%s\\n' \"$#\" \"$@\" > '" + said.string() + "'\n")
             .string();

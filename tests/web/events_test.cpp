@@ -51,7 +51,7 @@ TEST(Events, AStoreWriteGivesANewVersionItsEventAndANewPicture) {
   ServedStore served;
   auto& [store, server] = served;
   EventReader events(server.port());
-  EXPECT_EQ(initialEvents(events, 13).size(), 13u);
+  EXPECT_EQ(initialEvents(events, 6).size(), 6u);
   const auto before = versionOf(server, kFeed);
   const auto oldTag = "\"" + std::to_string(before) + "\"";
 

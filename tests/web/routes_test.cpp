@@ -13,16 +13,19 @@
 #include "http_client.hpp"
 #include "live/layout.hpp"
 #include "live_server.hpp"
+#include "render/widget_geometry.hpp"
 #include "serve_store.hpp"
 #include "support/run_host.hpp"
 
 namespace orvane::testing {
 namespace {
 
+// No other origin may read an answer, nor load it into a page of its own.
 void expectNoCrossOriginHeaders(const HttpReply& reply) {
   for (const auto& name : reply.headerNames) {
     EXPECT_FALSE(name.starts_with("access-control-")) << name;
   }
+  EXPECT_EQ(reply.header("cross-origin-resource-policy"), "same-origin");
 }
 
 class Routes : public SharedServedStore<::testing::Test> {
@@ -100,7 +103,7 @@ TEST_F(Routes, WidgetsAreTheLayoutsPlacementsWithTheTimelineCommandsEntries) {
 }
 
 TEST_F(Routes, PicturesAreTaggedWithTheirVersionAndDrawnAsRenderDrawsThem) {
-  const std::string id = "PipelineTriggerWidget-systemMedium";
+  const std::string id = "PipelineTriggerWidget-systemSmall";
   const auto widget = get("/api/widgets/" + id);
   const std::string version = jsonAt(widget.body, "/version");
   const std::string refreshedAt = jsonAt(widget.body, "/refreshedAt");
@@ -111,7 +114,7 @@ TEST_F(Routes, PicturesAreTaggedWithTheirVersionAndDrawnAsRenderDrawsThem) {
   EXPECT_EQ(png.header("etag"), "\"" + version + "\"");
   const auto file = server().folder() / "render.png";
   command(refreshedAt.substr(1, refreshedAt.size() - 2),
-          {"render", "PipelineTriggerWidget", "--family", "systemMedium", "--entry", "timeline",
+          {"render", "PipelineTriggerWidget", "--family", "systemSmall", "--entry", "timeline",
            "-o", file.string()});
   EXPECT_EQ(png.body, fileText(file).value_or("")) << "not the picture render draws";
 
@@ -142,7 +145,10 @@ std::string drawn(const std::string& format, const std::string& bytes) {
 // A later version's pictures are that version's, however the earlier ones were asked for: what a
 // client keeps by its tag is never an older picture under a newer tag.
 TEST(RoutesVersions, ALaterVersionsPicturesAreDrawnFromIt) {
-  ServedStore served;
+  LiveServerOptions options;
+  options.layoutJson =
+      R"({"widgets": [{"kind": "PipelineTriggerWidget", "family": "systemMedium"}]})";
+  ServedStore served(options);
   auto& [store, server] = served;
   const std::string id = "PipelineTriggerWidget-systemMedium";
   const auto get = [&](const std::string& target) {
@@ -232,6 +238,78 @@ TEST_F(Routes, TheEventStreamStartsWithOneWidgetEventPerPlacement) {
     expected.insert("\"" + placement.id() + "\"");
   }
   EXPECT_EQ(seen, expected);
+}
+
+// The regions the page moves between: for every placement, the tap command at the middle of each
+// region opens the URL of the first region that holds that point, and the middle of the tile
+// opens the last region's URL (the widget's own), or nothing when there is none.
+TEST_F(Routes, TapRegionsLeadWhereTheTapCommandSays) {
+  for (const auto& placement : live::defaultLayout().widgets) {
+    const std::string family(catalogue::familyName(placement.family));
+    const auto widget = get("/api/widgets/" + placement.id());
+    const std::string refreshedAt{jsonAt(widget.body, "/refreshedAt")};
+    const auto reply = get("/api/widgets/" + placement.id() + "/taps");
+    ASSERT_EQ(reply.status, 200) << placement.id();
+    EXPECT_EQ(reply.header("content-type"), "application/json");
+    struct Region {
+      double x, y, width, height;
+      std::string url;
+    };
+    std::vector<Region> regions;
+    simdjson::dom::parser parser;
+    for (simdjson::dom::element r : parser.parse(reply.body)["taps"].get_array()) {
+      regions.push_back({double(r["x"]), double(r["y"]), double(r["width"]), double(r["height"]),
+                         std::string(std::string_view(r["url"]))});
+    }
+    const auto tapAt = [&](double x, double y) {
+      std::string url =
+          command(refreshedAt.substr(1, refreshedAt.size() - 2),
+                  {"tap", placement.kind, "--family", family, "--at",
+                   std::to_string(x) + "," + std::to_string(y), "--entry", "timeline"});
+      if (!url.empty() && url.back() == '\n') url.pop_back();
+      return url;
+    };
+    for (const Region& region : regions) {
+      const double x = region.x + region.width / 2, y = region.y + region.height / 2;
+      std::string first;
+      for (const Region& r : regions) {
+        if (x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height) {
+          first = r.url;
+          break;
+        }
+      }
+      EXPECT_EQ(tapAt(x, y), first) << placement.id() << " at " << x << "," << y;
+    }
+    const render::Size tile = render::widgetGeometry(placement.family).size;
+    EXPECT_EQ(tapAt(tile.width / 2, tile.height / 2) != "", !regions.empty()) << placement.id();
+  }
+}
+
+// The pipelines widget has no link of its own: its places are its rows, one per favourite, each
+// opening that pipeline's run link, and a widget that is not placed has none.
+TEST(TapRegions, ThePipelineRowsAreThePlacesOfThePipelinesWidget) {
+  LiveServerOptions o;
+  o.layoutJson = R"({"widgets": [{"kind": "PipelineTriggerWidget", "family": "systemMedium"}]})";
+  ServedStore served(o);
+  auto& [store, server] = served;
+  const auto reply =
+      httpRequest(server.port(), "GET", "/api/widgets/PipelineTriggerWidget-systemMedium/taps");
+  ASSERT_EQ(reply.status, 200);
+  simdjson::dom::parser parser;
+  std::map<double, std::string> rows;  // top -> url
+  for (simdjson::dom::element r : parser.parse(reply.body)["taps"].get_array()) {
+    EXPECT_GT(double(r["height"]), 0);
+    rows.emplace(double(r["y"]), std::string_view(r["url"]));
+  }
+  std::vector<std::string> urls;
+  for (const auto& [top, url] : rows) urls.push_back(url);
+  EXPECT_EQ(urls, (std::vector<std::string>{"orvane://run-pipeline?name=Daily%20Summarizer",
+                                            "orvane://run-pipeline?name=Inbox%20Zero",
+                                            "orvane://run-pipeline?name=Research%20%26%20Report"}))
+      << reply.body;
+  EXPECT_EQ(
+      httpRequest(server.port(), "GET", "/api/widgets/AgentStatusWidget-systemSmall/taps").status,
+      404);
 }
 
 }  // namespace

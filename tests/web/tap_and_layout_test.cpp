@@ -57,6 +57,7 @@ class Taps : public ::testing::Test {
     std::filesystem::create_directories(folder_);
     LiveServerOptions o;
     o.opener = writeOpener(folder_).string();
+    o.layoutJson = R"({"widgets": [{"kind": "PipelineTriggerWidget", "family": "systemMedium"}]})";
     server_.emplace(store_, o);
   }
   // What `tap --entry timeline` prints at the widget's refreshedAt.
