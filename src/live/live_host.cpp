@@ -507,9 +507,14 @@ struct LiveHost::State {
     for (const auto& widget : catalogue::OrvaneWidgets()) {
       if (contains(kinds, widget.kind)) ++previewGenerations[widget.kind];
     }
+    // In layout order, those being added last: the requests run one at a time, and the first
+    // placement shown is the first one asked.
     std::vector<std::string> concerned;
+    for (const Placement& p : layout.widgets) {
+      if (slots.contains(p.id()) && contains(kinds, p.kind)) concerned.push_back(p.id());
+    }
     for (const auto& [id, slot] : slots) {
-      if (contains(kinds, slot.placement.kind)) concerned.push_back(id);
+      if (!slot.inForce && contains(kinds, slot.placement.kind)) concerned.push_back(id);
     }
     for (const std::string& id : concerned) requestRefresh(id);
   }
