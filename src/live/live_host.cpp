@@ -39,6 +39,12 @@ struct VersionSvg {
 namespace {
 
 using Steady = LiveClock::Steady;
+
+// A placement whose first timeline request keeps failing shows its widget's placeholder once its
+// first request began this long ago, while the request is retried.
+constexpr auto kPlaceholderAfter = std::chrono::seconds(2);
+// When a placeholder says its timeline is asked again: after the floor between requests.
+constexpr double kRetryAfterSeconds = 1;
 using Strand = boost::asio::strand<boost::asio::thread_pool::executor_type>;
 
 // The small worker pool. Each strand runs one thing at a time, in the order it was handed;
@@ -102,6 +108,13 @@ struct Slot {
   bool inForce = false;          // part of the layout in force (else still being added)
   bool refreshing = false;
   bool again = false;  // a change came during the refresh: one more after it
+
+  // Until its first timeline comes: whether a request has failed, and the wait after which the
+  // placeholder stands in for it.
+  bool answered = false;
+  bool failed = false;
+  bool placeholderAsked = false;
+  std::shared_ptr<boost::asio::steady_timer> placeholderWait;
 
   // The newest look decided and the facts of the newest refresh that gave it; its version once
   // its drawing has begun (0 while it waits, with its tree, for the drawing under way).
@@ -236,6 +249,7 @@ struct LiveHost::State {
   void beginRefresh(const std::string& id, Slot& slot) {
     slot.refreshing = true;
     slot.again = false;
+    if (!slot.answered && !slot.placeholderWait) armPlaceholder(id, slot);
     schedule.began(id, Steady::now());
     armReloadTimer();
     boost::asio::post(workers.requests, [this, token = token(), id, placement = slot.placement,
@@ -265,12 +279,52 @@ struct LiveHost::State {
     if (!result) {
       notice("cannot refresh " + id + ": " + failure);
       schedule.reloadAt(id, Steady::now());  // again after the one-second floor
+      slot->failed = true;
+      if (slot->placeholderWait && slot->placeholderWait->expiry() <= Steady::now()) {
+        askPlaceholder(id, *slot);
+      }
     } else {
+      slot->answered = true;
+      slot->placeholderWait.reset();
       schedule.reloadOn(id, result->reloadAt, options.clock);
       decideVersion(id, *slot, std::move(*result));
     }
     armReloadTimer();
     if (slot->again) beginRefresh(id, *slot);
+  }
+
+  // A placement is never held back by a first timeline request that keeps failing: its widget's
+  // placeholder is shown once the wait has passed, until a request gives its timeline.
+  void armPlaceholder(const std::string& id, Slot& slot) {
+    slot.placeholderWait = std::make_shared<boost::asio::steady_timer>(loop, kPlaceholderAfter);
+    slot.placeholderWait->async_wait([this, token = token(), id, generation = slot.generation](
+                                         const boost::system::error_code& error) {
+      if (token.expired() || error) return;
+      Slot* waiting = slotOf(id, generation);
+      if (waiting != nullptr && waiting->failed) askPlaceholder(id, *waiting);
+    });
+  }
+
+  void askPlaceholder(const std::string& id, Slot& slot) {
+    if (slot.answered || slot.placeholderAsked || slot.decided || slot.published) return;
+    slot.placeholderAsked = true;
+    boost::asio::post(workers.requests, [this, token = token(), id, placement = slot.placement,
+                                         generation = slot.generation] {
+      if (token.expired()) return;
+      std::optional<RefreshedWidget> result;
+      try {
+        const records::Date at = requestMoment(options.clock.now());
+        result = placeholderWidget(placement, at, at.adding(kRetryAfterSeconds), options.appGroup,
+                                   &held);
+      } catch (const std::exception& e) {
+        notice("cannot make the placeholder of " + id + ": " + e.what());
+      }
+      onLoop(token, [this, id, generation, result = std::move(result)]() mutable {
+        Slot* waiting = slotOf(id, generation);
+        if (waiting == nullptr || !result || waiting->answered || waiting->decided) return;
+        decideVersion(id, *waiting, std::move(*result));
+      });
+    });
   }
 
   // A new version when the look differs from the newest one; else the same version with the

@@ -100,11 +100,12 @@ struct LiveOptions {
   // again this often acts on a reload date passed meanwhile within this much.
   std::chrono::steady_clock::duration clockCheck = std::chrono::seconds(30);
   // Called on the worker before each drawing of a placement's pictures, with its id: lets a test
-  // make one widget slow to draw (`serve` takes it from ORVANE_TEST_SLOW_DRAWING).
+  // make one widget slow to draw (a test build of `serve` takes it from ORVANE_TEST_SLOW_DRAWING).
   std::function<void(const std::string& id)> drawProbe;
 
   // At most this many inotify watches, as if the user's watch limit were that low (to test the
-  // fallback to scanning; `serve` takes it from ORVANE_TEST_MAX_WATCHES).
+  // fallback to scanning; a test build of `serve` takes it from
+  // ORVANE_TEST_MAX_WATCHES).
   std::optional<std::size_t> maxWatches;
   // Called on the worker after each timeline request has read the store, with the placement's
   // id: lets a test count requests, or hold one while it changes the store. When it throws, the

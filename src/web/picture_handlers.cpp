@@ -36,11 +36,23 @@ bool stillCurrent(const Exchange& exchange, const live::WidgetState& widget) {
 
 constexpr std::string_view kNotPlaced = "no widget with this id is placed";
 
+// A placement whose first drawing failed has no picture until a refresh draws it: not an empty
+// picture that a browser would keep, but an answer to ask again shortly.
+bool answeredNotYetDrawn(const Exchange& exchange, const live::WidgetState& widget) {
+  if (widget.png && !widget.png->empty()) return false;
+  Response response = errorAnswer(exchange.request(), http::status::service_unavailable,
+                                  "this widget has no picture yet");
+  response.set(http::field::retry_after, "1");
+  exchange.respond(std::move(response));
+  return true;
+}
+
 }  // namespace
 
 void servePng(const Exchange& exchange) {
   const auto widget = exchange.live().widget(exchange.id());
   if (!widget) return exchange.fail(http::status::not_found, kNotPlaced);
+  if (answeredNotYetDrawn(exchange, *widget)) return;
   answerPicture(exchange, *widget, true, *widget->png);
 }
 
@@ -49,6 +61,7 @@ void servePng(const Exchange& exchange) {
 void serveSvg(const Exchange& exchange) {
   const auto widget = exchange.live().widget(exchange.id());
   if (!widget) return exchange.fail(http::status::not_found, kNotPlaced);
+  if (answeredNotYetDrawn(exchange, *widget)) return;
   if (stillCurrent(exchange, *widget)) return answerPicture(exchange, *widget, false, "");
   exchange.live().svg(widget, [exchange, widget](std::shared_ptr<const std::string> svg) {
     if (!exchange.server().live) return;  // the server stopped meanwhile

@@ -20,10 +20,12 @@
 namespace orvane::testing {
 namespace {
 
+// No other origin may read an answer, nor load it into a page of its own.
 void expectNoCrossOriginHeaders(const HttpReply& reply) {
   for (const auto& name : reply.headerNames) {
     EXPECT_FALSE(name.starts_with("access-control-")) << name;
   }
+  EXPECT_EQ(reply.header("cross-origin-resource-policy"), "same-origin");
 }
 
 class Routes : public SharedServedStore<::testing::Test> {

@@ -101,6 +101,8 @@ async function send(method, path, body) {
     method,
     headers: { 'Content-Type': 'application/json', 'X-Orvane-Token': token },
     body: JSON.stringify(body),
+  }).catch(() => {
+    throw new Error(t("The host cannot be reached."));
   });
   const answer = await response.json().catch(() => ({}));
   let error = null;
