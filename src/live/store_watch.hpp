@@ -7,6 +7,11 @@
 // limit, or no more inotify instances) the watch falls back to scanning the folders about once a
 // second, and says so once on standard error.
 //
+// A record file (or preferences file) that is a symbolic link is watched where it points too:
+// the folder holding the file it ends at, for that file's name, found again whenever such a
+// link is made, removed or replaced. Past 1000 such links, or 64 folders they point into, the
+// watch scans instead.
+//
 // Runs on the loop; the scans run on `scanner` and their results come back to the loop.
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/io_context.hpp>

@@ -147,6 +147,27 @@ TEST(StoreWatch, FallingBackToScanningIsSaidOnceOnStandardError) {
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
+// Each folder a link points into costs a watch: past a bound the store is scanned instead, and
+// writes where the links point are still seen.
+TEST(StoreWatch, LinksIntoTooManyFoldersAreScannedInstead) {
+  CaseStore store;
+  for (int i = 0; i < 65; ++i) {
+    const std::string n = std::to_string(i);
+    spill(store.outside.path() / n / "task.json", "{}");
+    fs::create_symlink(store.outside.path() / n / "task.json",
+                       store.container() / "ToDo" / ("linked-" + n + ".json"));
+  }
+  ::testing::internal::CaptureStderr();
+  Watching watching(store.group(), std::nullopt);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(watching.scanning());
+  EXPECT_NE(said.find("links"), std::string::npos) << said;
+  runFor(watching.loop(), 200ms);
+  watching.noted = {};
+  spill(store.outside.path() / "30" / "task.json", "[1, 2]");
+  EXPECT_TRUE(watching.waitFor({{StorePlace::toDo, "linked-30.json"}}));
+}
+
 TEST(StoreWatch, LostEventsMakeEveryPlaceSuspect) {
   // The queue is filled to the kernel's limit of queued events, which must be known and small
   // enough to fill in a moment.
