@@ -96,12 +96,12 @@ void tap(const Exchange& exchange) {
 }
 
 void serveStore(const Exchange& exchange) {
-  exchange.server().storeReports.document([exchange](std::optional<std::string> document) {
+  exchange.server().storeReports.document([exchange](std::shared_ptr<const std::string> document) {
     if (!exchange.server().live) return;
     if (!document) {
       return exchange.fail(http::status::internal_server_error, "the store cannot be checked");
     }
-    exchange.respond(jsonAnswer(exchange.request(), std::move(*document)));
+    exchange.respond(jsonAnswer(exchange.request(), *document));
   });
 }
 

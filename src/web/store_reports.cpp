@@ -61,22 +61,28 @@ void StoreReports::stop() {
 }
 
 void StoreReports::changed(const live::ChangeSet& changes) {
-  boost::asio::post(pool_, [this, changes] { tell(*check_, changes); });
+  boost::asio::post(pool_, [this, changes] {
+    made_.reset();
+    tell(*check_, changes);
+  });
 }
 
-void StoreReports::document(std::function<void(std::optional<std::string>)> done) {
+void StoreReports::document(std::function<void(std::shared_ptr<const std::string>)> done) {
   boost::asio::post(pool_, [this, token = std::weak_ptr<bool>(alive_), done = std::move(done)] {
     if (token.expired()) return;
-    std::optional<std::string> made;
-    *busy_ = true;
-    try {
-      made = check_->document();
-    } catch (const std::exception&) {
-      made.reset();
+    std::shared_ptr<const std::string> made = made_;
+    if (!made) {
+      *busy_ = true;
+      try {
+        made = std::make_shared<const std::string>(check_->document());
+        made_ = made;
+      } catch (const std::exception&) {
+        made.reset();
+      }
+      *busy_ = false;
     }
-    *busy_ = false;
-    boost::asio::post(loop_, [token, done, made = std::move(made)]() mutable {
-      if (!token.expired()) done(std::move(made));
+    boost::asio::post(loop_, [token, done, made] {
+      if (!token.expired()) done(made);
     });
   });
 }

@@ -1,14 +1,13 @@
 #pragma once
 // What `GET /api/store` answers: the store report (`check --json`) kept current from the changes
 // the live host's store watch reports. The report is held and brought up to date on a thread of
-// its own, so that the loop never waits on the store's reads. The document is made for each
-// request and handed over whole, never kept: at a large store it is tens of megabytes.
+// its own, so that the loop never waits on the store's reads; a document made is kept until the
+// next change.
 #include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "live/live_host.hpp"
@@ -29,7 +28,7 @@ class StoreReports {
 
   // `done` is called on the loop with the document as the store stands after every change
   // reported so far (none when it could not be made), unless the reports have stopped.
-  void document(std::function<void(std::optional<std::string>)> done);
+  void document(std::function<void(std::shared_ptr<const std::string>)> done);
   // Nothing more is begun; what is under way goes on to its end, which the destructor waits for.
   void stop();
   // Whether a document is being made.
@@ -42,6 +41,7 @@ class StoreReports {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   // Used on the pool's one thread only.
   std::unique_ptr<host::HeldCheck> check_;
+  std::shared_ptr<const std::string> made_;
   std::shared_ptr<std::atomic<bool>> busy_ = std::make_shared<std::atomic<bool>>(false);
   boost::asio::thread_pool pool_{1};
 };
