@@ -302,6 +302,7 @@ struct LiveHost::State {
       try {
         if (options.drawProbe) options.drawProbe(id);
         pictures = WidgetPainter::ofThisThread().draw(*tree, family);
+        pictures->tree = tree;
       } catch (const std::exception& e) {
         failure = e.what();
       }
@@ -359,6 +360,7 @@ struct LiveHost::State {
     state->svg = pictures->svg;
     state->size = pictures->size;
     state->taps = std::move(pictures->taps);
+    state->tree = std::move(pictures->tree);
     slot->publishedLook = std::move(look);
     if (options.pngDir && !state->png->empty()) {
       boost::asio::post(workers.files, [folder = *options.pngDir, id, png = state->png] {

@@ -28,6 +28,7 @@
 #include "render/geometry.hpp"
 #include "render/tap_regions.hpp"
 #include "store/app_group.hpp"
+#include "views/node.hpp"
 
 namespace orvane::live {
 
@@ -48,6 +49,9 @@ struct WidgetState {
   std::shared_ptr<const std::string> svg;
   render::Size size;                    // the tile, in points
   std::vector<render::TapRegion> taps;  // in the order a tap tries them (render::tapRegions)
+  // The view tree that `png` and `svg` were drawn from, for readers that draw it themselves;
+  // null while nothing is drawn.
+  std::shared_ptr<const views::Node> tree;
 };
 
 struct WidgetEvent {

@@ -43,6 +43,8 @@ std::optional<std::size_t> wholeNumber(std::string_view text) {
   return number;
 }
 
+}  // namespace
+
 live::LiveOptions liveOptions(const store::AppGroup& appGroup,
                               const std::optional<records::Date>& now,
                               const host::ServeOptions& options) {
@@ -73,8 +75,6 @@ live::LiveOptions liveOptions(const store::AppGroup& appGroup,
   }
   return o;
 }
-
-}  // namespace
 
 int runServe(const store::AppGroup& appGroup, const std::optional<records::Date>& now,
              const host::ServeOptions& options, std::ostream& out, std::ostream& err) {
