@@ -104,13 +104,13 @@ int runDesktop(const store::AppGroup& appGroup, const std::optional<records::Dat
 
   // The windows are the program's own: on X11 their class, on Wayland their application id.
   g_set_prgname("orvane-widgets");
-  gdk_set_program_class("orvane-widgets");
   if (!gtk_init_check(nullptr, nullptr)) {
     err << "orvane-widgets: no display to put the widgets on: neither WAYLAND_DISPLAY nor "
            "DISPLAY names one that answers (orvane-widgets serve shows them in a browser "
            "instead)\n";
     return 1;
   }
+  gdk_set_program_class("orvane-widgets");  // after gtk_init, which sets its own
 #ifdef GDK_WINDOWING_X11
   if (GDK_IS_X11_DISPLAY(gdk_display_get_default())) XSetIOErrorHandler(displayLost);
 #endif

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <iostream>
 #include <map>
+#include <set>
 
 #include "desktop/accessible_name.hpp"
 #include "desktop/desk_geometry.hpp"
@@ -37,7 +38,7 @@ Extent familyExtent(catalogue::WidgetFamily family) {
 
 // The outputs in the display's order, named by their plug names (the connector, as the
 // compositor's xdg-output or the X server's RandR tells it), else by model.
-std::vector<Output> currentOutputs() {
+std::vector<Output> currentOutputs(const std::set<GdkMonitor*>& off) {
   std::vector<Output> outputs;
   GdkDisplay* display = gdk_display_get_default();
   GdkScreen* screen = gdk_display_get_default_screen(display);
@@ -45,6 +46,7 @@ std::vector<Output> currentOutputs() {
   for (int i = 0; i < count; ++i) {
     Output o;
     o.monitor = gdk_display_get_monitor(display, i);
+    if (off.contains(o.monitor)) continue;
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     gchar* plug = gdk_screen_get_monitor_plug_name(screen, i);
     G_GNUC_END_IGNORE_DEPRECATIONS
@@ -85,6 +87,9 @@ struct GtkDesk::State {
   bool x11 = false;
   DeskSnapshot snapshot;
   std::vector<Output> outputs;
+  // Monitors whose compositor closed our surfaces on them (an output turned off stays listed):
+  // left out until they change or the outputs do.
+  std::set<GdkMonitor*> off;
   std::map<std::string, std::unique_ptr<Surface>> surfaces;
   render::Typesetter typesetter;
   bool announcedShown = false;
@@ -102,7 +107,8 @@ struct GtkDesk::State {
           "this compositor offers no layer surfaces (wlr-layer-shell): the widgets are ordinary "
           "windows, placed where the compositor puts them");
     }
-    outputs = currentOutputs();
+    outputs = currentOutputs(off);
+    watchOutputs();
     addedHandler = g_signal_connect(display, "monitor-added",
                                     G_CALLBACK(+[](GdkDisplay*, GdkMonitor*, gpointer self) {
                                       static_cast<State*>(self)->outputsChanged(nullptr);
@@ -123,7 +129,31 @@ struct GtkDesk::State {
     clear();
   }
 
+  // An output whose size or scale changes (a new mode, `output ... scale 2`) has every widget
+  // placed afresh on it.
+  void watchOutputs() {
+    for (const Output& o : outputs) {
+      if (g_object_get_data(G_OBJECT(o.monitor), kNamespace)) continue;
+      g_object_set_data(G_OBJECT(o.monitor), kNamespace, this);
+      for (const char* property : {"notify::workarea", "notify::geometry"}) {
+        g_signal_connect(
+            o.monitor, property, G_CALLBACK(+[](GdkMonitor* m, GParamSpec*, gpointer) {
+              if (auto* self = static_cast<State*>(g_object_get_data(G_OBJECT(m), kNamespace)))
+                self->resized();
+            }),
+            nullptr);
+      }
+    }
+  }
+
+  // The surfaces stay; they move where the new sizes put them.
+  void resized() {
+    outputs = currentOutputs(off);
+    apply();
+  }
+
   void clear() {
+    for (const Output& o : outputs) g_object_set_data(G_OBJECT(o.monitor), kNamespace, nullptr);
     for (auto& [id, surface] : surfaces) destroyWindow(*surface);
     surfaces.clear();
   }
@@ -132,6 +162,7 @@ struct GtkDesk::State {
   // it); then, and when one comes, every surface is placed afresh a moment later, once the
   // monitor has its name.
   void outputsChanged(GdkMonitor* gone) {
+    if (gone) off.erase(gone);
     if (gone) {
       for (auto& [id, surface] : surfaces) {
         if (surface->window && surface->output < outputs.size() &&
@@ -149,7 +180,8 @@ struct GtkDesk::State {
         +[](gpointer self) -> gboolean {
           auto* s = static_cast<State*>(self);
           s->rebuildSource = 0;
-          s->outputs = currentOutputs();
+          s->outputs = currentOutputs(s->off);
+          s->watchOutputs();
           for (auto& [id, surface] : s->surfaces) s->destroyWindow(*surface);
           s->apply();
           return G_SOURCE_REMOVE;
@@ -362,7 +394,11 @@ struct GtkDesk::State {
   // The compositor closed the surface (its output went off, the session switched): the window
   // stays, and its surface is made again once the outputs settle.
   static gboolean onDelete(GtkWidget*, GdkEvent*, Surface* surface) {
-    surface->desk->outputsChanged(nullptr);
+    State& s = *surface->desk;
+    if (s.layerShell && surface->output < s.outputs.size()) {
+      s.off.insert(s.outputs[surface->output].monitor);
+    }
+    s.outputsChanged(nullptr);
     return TRUE;
   }
 
