@@ -219,7 +219,7 @@ void changeToVersion(benchmark::State& state) {
   runUntil(loop, [&] { return ready; });
   const fs::path file =
       store.group().location.root / store.group().id / "AIFeedWidgetSummaries" / "live.json";
-  const std::string id = "FeedHighlightsWidget-systemLarge";
+  const std::string id = "FeedHighlightsWidget-systemMedium";
   int round = 0;
   for (auto _ : state) {
     const std::uint64_t before = host.widget(id)->version;

@@ -1,11 +1,11 @@
 // orvane-bench-serve: measures a whole `serve` process on a store: how long after one feed file is
-// written the event stream announces both feed placements' new versions, the CPU time it takes
+// written the event stream announces the feed placement's new version, the CPU time it takes
 // while nothing changes, and its peak resident memory.
 //
 //   orvane-bench-serve --host PROGRAM --store ROOT [--app-group ID] [--changes N]
 //                      [--write replaced|made|written] [--idle SECONDS] [--pause MS]
 //
-// The default layout (every widget in each of its families) is placed. Each change writes one
+// The default layout (every widget once, in its first family) is placed. Each change writes one
 // feed item newer than every other into AIFeedWidgetSummaries, by default to a temporary file
 // renamed over `bench-serve.json` (as the host application writes), or as a new file each time,
 // or in place; the files written are removed at the end. Prints one line of `name=value` pairs:
@@ -259,10 +259,9 @@ int main(int argc, char** argv) {
     const double started = seconds();
     Serve serve(host, store, group, layout);
     Events events(serve.port());
-    const std::vector<std::string> feed = {"FeedHighlightsWidget-systemMedium",
-                                           "FeedHighlightsWidget-systemLarge"};
+    const std::vector<std::string> feed = {"FeedHighlightsWidget-systemMedium"};
     // Ready: every placement announced.
-    if (!events.until([&] { return events.versions.size() >= 13; }, 600))
+    if (!events.until([&] { return events.versions.size() >= 6; }, 600))
       fail("serve never got ready");
     const double ready = seconds() - started;
     double idleCpu = 0;

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <csignal>
 
 #include "host/check_output.hpp"
 #include "host/desktop_command.hpp"
@@ -229,6 +230,10 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   const CLI::App& command = *app.get_subcommands().front();
 
   try {
+    // The live host lives long and says things on standard error as it goes: a reader of it
+    // (or of the serving line) that has gone must not end it. A write there then fails, and
+    // nothing else changes. Kept across the start of the drawing program.
+    if (serve->parsed()) std::signal(SIGPIPE, SIG_IGN);
     // Everything asked is checked before anything is read or handed on.
     const auto env = environmentFor(o);
     const bool widgetCommand = !list->parsed() && !gallery->parsed() && !serve->parsed() &&

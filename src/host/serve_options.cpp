@@ -26,7 +26,7 @@ void addServeOptions(CLI::App& serve, ServeOptions& options) {
   serve
       .add_option("--clock-rate", options.clockRate,
                   "With --now: the clock starts there and runs R times real speed "
-                  "(0 < R <= 100000; default: 1)")
+                  "(default: 1)")
       ->check(CLI::Validator(
           [](std::string& text) -> std::string {
             double rate = 0;
@@ -35,7 +35,7 @@ void addServeOptions(CLI::App& serve, ServeOptions& options) {
             }
             return {};
           },
-          "0 < R <= 100000"))
+          "a number above 0 and at most 100000"))
       ->type_name("R");
 }
 

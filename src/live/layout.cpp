@@ -52,9 +52,7 @@ std::string Placement::id() const {
 Layout defaultLayout() {
   Layout layout;
   for (const auto& widget : catalogue::OrvaneWidgets()) {
-    for (catalogue::WidgetFamily family : widget.supportedFamilies) {
-      layout.widgets.push_back({widget.kind, family});
-    }
+    layout.widgets.push_back({widget.kind, widget.supportedFamilies.front()});
   }
   return layout;
 }

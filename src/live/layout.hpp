@@ -40,7 +40,7 @@ class LayoutError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Every widget of the bundle in each of its families, in bundle order (13 placements).
+// Every widget of the bundle once, in the first family it supports, in bundle order (6 placements).
 Layout defaultLayout();
 
 // Throws LayoutError when a kind is not in the bundle, a family is not one its widget supports,

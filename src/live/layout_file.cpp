@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "live/file_replace.hpp"
+#include "live/owned_path.hpp"
 
 namespace orvane::live {
 namespace {
@@ -19,7 +20,18 @@ namespace fs = std::filesystem;
 // The whole file; none when there is none (or the path cannot hold one: a file where a folder
 // should be). Throws LayoutError when it cannot be read.
 std::optional<std::string> readWhole(const fs::path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  const auto unreadable = [&](const std::string& why) {
+    return LayoutError("cannot read the layout file " + file.string() + ": " + why);
+  };
+  FilePlace place;
+  try {
+    place = placeOfFile(file, false);
+  } catch (const std::system_error& e) {
+    if (e.code().value() == ENOENT || e.code().value() == ENOTDIR) return std::nullopt;
+    throw unreadable(e.what());
+  }
+  const int fd =
+      ::openat(place.folder.get(), place.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
   std::string text;
   int error = fd < 0 ? errno : 0;
@@ -31,23 +43,8 @@ std::optional<std::string> readWhole(const fs::path& file) {
     if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
   }
   if (fd >= 0) ::close(fd);
-  if (error != 0) {
-    throw LayoutError("cannot read the layout file " + file.string() + ": " + std::strerror(error));
-  }
+  if (error != 0) throw unreadable(std::strerror(error));
   return text;
-}
-
-// Where a save must write: a layout file that is a symbolic link (a configuration folder kept
-// elsewhere and linked in) is replaced where the link points, so the link stays a link.
-fs::path savedPlace(const fs::path& file) {
-  fs::path place = file;
-  std::error_code ec;
-  for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(place, ec)); ++hops) {
-    const fs::path next = fs::read_symlink(place, ec);
-    if (ec) break;
-    place = next.is_absolute() ? next : place.parent_path() / next;
-  }
-  return place;
 }
 
 }  // namespace
@@ -78,15 +75,30 @@ void saveLayoutFile(const fs::path& file, const Layout& layout) {
   const auto fail = [&](const std::string& why) {
     throw LayoutSaveError("cannot save the layout to " + file.string() + ": " + why);
   };
-  const fs::path place = savedPlace(file);
-  const fs::path folder = place.has_parent_path() ? place.parent_path() : fs::path(".");
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (ec) fail("cannot make the folder " + folder.string() + ": " + ec.message());
+  // A layout file that is a symbolic link (a configuration folder kept elsewhere and linked in)
+  // is replaced where the link points, so the link stays a link. Only the folders on the way
+  // to the file as named are made, never one that a link points into.
+  FilePlace place;
   try {
-    replaceFile(place, layoutJson(layout) + "\n", Replacement{true, std::nullopt});
+    place = placeOfFile(file, true);
+  } catch (const std::system_error& e) {
+    if (e.code().value() != ENOTDIR) fail(e.what());
+    fail("cannot make the folder " + file.parent_path().string() + ": " + e.code().message());
+  }
+  try {
+    replaceFileAt(place.folder.get(), place.name, layoutJson(layout) + "\n",
+                  Replacement{true, std::nullopt});
   } catch (const std::runtime_error& e) {
     fail(e.what());
+  }
+}
+
+void removeLayoutLeftovers(const fs::path& file) {
+  try {
+    const FilePlace place = placeOfFile(file, false);
+    removeLeftoverTemporaries(place.folder.get(), place.name);
+  } catch (const std::system_error&) {
+    // No folder, or none the user may reach: nothing was left there by this host.
   }
 }
 

@@ -1,5 +1,6 @@
 #include "live/live_host.hpp"
 
+#include <algorithm>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
@@ -18,6 +19,7 @@
 #include "live/opener.hpp"
 #include "live/png_folder.hpp"
 #include "live/refresh_schedule.hpp"
+#include "live/scheme_handler.hpp"
 #include "live/store_places.hpp"
 #include "live/store_watch.hpp"
 #include "live/widget_pictures.hpp"
@@ -25,9 +27,24 @@
 #include "render/widget_geometry.hpp"
 
 namespace orvane::live {
+
+// Drawn once, when first asked for; until then it keeps the version's tree.
+struct VersionSvg {
+  catalogue::WidgetFamily family{};
+  std::shared_ptr<const views::Node> tree;  // until it is drawn
+  std::shared_ptr<const std::string> bytes;
+  std::vector<std::function<void(std::shared_ptr<const std::string>)>> waiting;
+};
+
 namespace {
 
 using Steady = LiveClock::Steady;
+
+// A placement whose first timeline request keeps failing shows its widget's placeholder once its
+// first request began this long ago, while the request is retried.
+constexpr auto kPlaceholderAfter = std::chrono::seconds(2);
+// When a placeholder says its timeline is asked again: after the floor between requests.
+constexpr double kRetryAfterSeconds = 1;
 using Strand = boost::asio::strand<boost::asio::thread_pool::executor_type>;
 
 // The small worker pool. Each strand runs one thing at a time, in the order it was handed;
@@ -77,6 +94,12 @@ struct RefreshFacts {
   std::string viewJson;
 };
 
+// What a drawing gives: the pictures, and the tree their SVG is drawn from when it is asked for.
+struct DrawnPictures {
+  WidgetPictures drawn;
+  std::shared_ptr<const views::Node> tree;
+};
+
 // A placed widget (or one being added) as the loop keeps it.
 struct Slot {
   Placement placement;
@@ -85,6 +108,13 @@ struct Slot {
   bool inForce = false;          // part of the layout in force (else still being added)
   bool refreshing = false;
   bool again = false;  // a change came during the refresh: one more after it
+
+  // Until its first timeline comes: whether a request has failed, and the wait after which the
+  // placeholder stands in for it.
+  bool answered = false;
+  bool failed = false;
+  bool placeholderAsked = false;
+  std::shared_ptr<boost::asio::steady_timer> placeholderWait;
 
   // The newest look decided and the facts of the newest refresh that gave it; its version once
   // its drawing has begun (0 while it waits, with its tree, for the drawing under way).
@@ -106,6 +136,8 @@ struct LayoutChange {
   std::function<void(std::optional<std::string>)> done;
 };
 
+constexpr std::string_view kOpenerNotice = "opener";
+
 bool contains(const std::optional<std::set<std::string>>& kinds, const std::string& kind) {
   return !kinds || kinds->contains(kind);
 }
@@ -117,9 +149,11 @@ struct LiveHost::State {
       : loop(loop_),
         options(std::move(options_)),
         reloadTimer(loop_),
-        opener(loop_, options.opener) {
+        opener(loop_, options.opener),
+        schemeHandler(loop_) {
     if (options.layoutFile.empty()) options.layoutFile = defaultLayoutFile();
     layout = loadLayoutFile(options.layoutFile).value_or(defaultLayout());
+    removeLayoutLeftovers(options.layoutFile);
   }
 
   boost::asio::io_context& loop;
@@ -144,6 +178,8 @@ struct LiveHost::State {
   // strand only: the changes are handed to it there, ahead of the refreshes they ask for.
   store::HeldStore held;
   Opener opener;
+  SchemeHandlerQuery schemeHandler;
+  std::vector<Notice> notices;  // in the order they were first set
 
   std::map<std::uint64_t, Listener> listeners;
   std::uint64_t nextListener = 1;
@@ -213,6 +249,7 @@ struct LiveHost::State {
   void beginRefresh(const std::string& id, Slot& slot) {
     slot.refreshing = true;
     slot.again = false;
+    if (!slot.answered && !slot.placeholderWait) armPlaceholder(id, slot);
     schedule.began(id, Steady::now());
     armReloadTimer();
     boost::asio::post(workers.requests, [this, token = token(), id, placement = slot.placement,
@@ -242,12 +279,52 @@ struct LiveHost::State {
     if (!result) {
       notice("cannot refresh " + id + ": " + failure);
       schedule.reloadAt(id, Steady::now());  // again after the one-second floor
+      slot->failed = true;
+      if (slot->placeholderWait && slot->placeholderWait->expiry() <= Steady::now()) {
+        askPlaceholder(id, *slot);
+      }
     } else {
+      slot->answered = true;
+      slot->placeholderWait.reset();
       schedule.reloadOn(id, result->reloadAt, options.clock);
       decideVersion(id, *slot, std::move(*result));
     }
     armReloadTimer();
     if (slot->again) beginRefresh(id, *slot);
+  }
+
+  // A placement is never held back by a first timeline request that keeps failing: its widget's
+  // placeholder is shown once the wait has passed, until a request gives its timeline.
+  void armPlaceholder(const std::string& id, Slot& slot) {
+    slot.placeholderWait = std::make_shared<boost::asio::steady_timer>(loop, kPlaceholderAfter);
+    slot.placeholderWait->async_wait([this, token = token(), id, generation = slot.generation](
+                                         const boost::system::error_code& error) {
+      if (token.expired() || error) return;
+      Slot* waiting = slotOf(id, generation);
+      if (waiting != nullptr && waiting->failed) askPlaceholder(id, *waiting);
+    });
+  }
+
+  void askPlaceholder(const std::string& id, Slot& slot) {
+    if (slot.answered || slot.placeholderAsked || slot.decided || slot.published) return;
+    slot.placeholderAsked = true;
+    boost::asio::post(workers.requests, [this, token = token(), id, placement = slot.placement,
+                                         generation = slot.generation] {
+      if (token.expired()) return;
+      std::optional<RefreshedWidget> result;
+      try {
+        const records::Date at = requestMoment(options.clock.now());
+        result = placeholderWidget(placement, at, at.adding(kRetryAfterSeconds), options.appGroup,
+                                   &held);
+      } catch (const std::exception& e) {
+        notice("cannot make the placeholder of " + id + ": " + e.what());
+      }
+      onLoop(token, [this, id, generation, result = std::move(result)]() mutable {
+        Slot* waiting = slotOf(id, generation);
+        if (waiting == nullptr || !result || waiting->answered || waiting->decided) return;
+        decideVersion(id, *waiting, std::move(*result));
+      });
+    });
   }
 
   // A new version when the look differs from the newest one; else the same version with the
@@ -297,15 +374,15 @@ struct LiveHost::State {
                                      generation = slot.generation, family = slot.placement.family,
                                      facts = std::move(facts), tree = std::move(tree)] {
       if (token.expired()) return;
-      std::optional<WidgetPictures> pictures;
+      std::optional<DrawnPictures> pictures;
       std::string failure;
       try {
         if (options.drawProbe) options.drawProbe(id);
-        pictures = WidgetPainter::ofThisThread().draw(*tree, family);
-        pictures->tree = tree;
+        pictures = DrawnPictures{WidgetPainter::ofThisThread().draw(*tree, family), nullptr};
       } catch (const std::exception& e) {
         failure = e.what();
       }
+      if (pictures) pictures->tree = tree;  // the SVG is drawn from it when asked for
       onLoop(token, [this, id, generation, version, facts = std::move(facts),
                      pictures = std::move(pictures), failure]() mutable {
         drawn(id, generation, version, std::move(facts), std::move(pictures), failure);
@@ -314,7 +391,7 @@ struct LiveHost::State {
   }
 
   void drawn(const std::string& id, std::uint64_t generation, std::uint64_t version,
-             RefreshFacts facts, std::optional<WidgetPictures> pictures,
+             RefreshFacts facts, std::optional<DrawnPictures> pictures,
              const std::string& failure) {
     Slot* slot = slotOf(id, generation);
     if (slot == nullptr) return;
@@ -325,7 +402,7 @@ struct LiveHost::State {
 
   // The pictures of `version` in place, or what stands when they could not be drawn.
   void place(const std::string& id, Slot* slot, std::uint64_t version, WidgetLook look,
-             RefreshFacts facts, std::optional<WidgetPictures> pictures,
+             RefreshFacts facts, std::optional<DrawnPictures> pictures,
              const std::string& failure) {
     if (!pictures) {
       notice("cannot draw " + id + ": " + failure);
@@ -346,21 +423,24 @@ struct LiveHost::State {
       // Nothing drawn yet: it stands without pictures until a refresh draws it.
       slot->decided.reset();
       look = {};
-      pictures = WidgetPictures{std::make_shared<const std::string>(),
-                                std::make_shared<const std::string>(),
+      pictures = DrawnPictures{{std::make_shared<const std::string>(),
                                 render::widgetGeometry(slot->placement.family).size,
-                                {}};
+                                {}},
+                               nullptr};
     }
     auto state = std::make_shared<WidgetState>();
     state->id = id;
     state->placement = slot->placement;
     state->version = version;
     applyFacts(*state, version == slot->decidedVersion ? slot->decidedFacts : facts);
-    state->png = pictures->png;
-    state->svg = pictures->svg;
-    state->size = pictures->size;
-    state->taps = std::move(pictures->taps);
-    state->tree = std::move(pictures->tree);
+    state->png = pictures->drawn.png;
+    state->svg = std::make_shared<VersionSvg>();
+    state->svg->family = slot->placement.family;
+    state->tree = pictures->tree;
+    state->svg->tree = std::move(pictures->tree);
+    if (!state->svg->tree) state->svg->bytes = state->png;  // stands without pictures: empty
+    state->size = pictures->drawn.size;
+    state->taps = std::move(pictures->drawn.taps);
     slot->publishedLook = std::move(look);
     if (options.pngDir && !state->png->empty()) {
       boost::asio::post(workers.files, [folder = *options.pngDir, id, png = state->png] {
@@ -435,6 +515,20 @@ struct LiveHost::State {
       const Listener listener = found->second;  // it may unsubscribe itself
       listener(event);
     }
+  }
+
+  void setNotice(std::string key, std::optional<std::string> text) {
+    const auto found = std::ranges::find_if(notices, [&](const Notice& n) { return n.key == key; });
+    if (!text) {
+      if (found == notices.end()) return;
+      notices.erase(found);
+    } else if (found == notices.end()) {
+      notices.push_back({std::move(key), std::move(*text)});
+    } else {
+      if (found->text == *text) return;
+      found->text = std::move(*text);
+    }
+    emit(NoticeEvent{notices});
   }
 
   // --- layout changes --------------------------------------------------------------------------
@@ -545,6 +639,14 @@ void LiveHost::start(std::function<void()> ready) {
         if (!token.expired()) s.storeChanged(changed);
       });
   s.watch->start();
+  if (s.options.opener == "xdg-open") {
+    s.schemeHandler.start([&s](bool registered) {
+      if (registered) return;
+      const std::string text = "No application opens orvane:// links here; taps are shown only";
+      notice(text);
+      s.setNotice(std::string(kOpenerNotice), text);
+    });
+  }
   auto waiting = std::make_shared<std::size_t>(s.layout.widgets.size());
   auto whenReady = std::make_shared<std::function<void()>>(std::move(ready));
   if (*waiting == 0) {
@@ -567,6 +669,7 @@ bool LiveHost::stop(std::optional<std::chrono::milliseconds> patience) {
     if (s.watch) s.watch->stop();
     s.reloadTimer.cancel();
     s.opener.stop();
+    s.schemeHandler.stop();
     s.workers.stop();
   }
   if (patience) return s.workers.awaitEnd(*patience);
@@ -591,9 +694,10 @@ std::shared_ptr<const WidgetState> LiveHost::widget(std::string_view id) const {
   return slot ? slot->published : nullptr;
 }
 
-std::optional<TapResult> LiveHost::tap(std::string_view id, double x, double y) {
+bool LiveHost::tap(std::string_view id, double x, double y, std::function<void(TapResult)> done) {
+  State& s = *state_;
   const auto state = widget(id);
-  if (!state) return std::nullopt;
+  if (!state) return false;
   if (!(x >= 0 && y >= 0 && x <= state->size.width && y <= state->size.height)) {
     throw OutsideTile("the point lies outside the widget's tile");
   }
@@ -604,8 +708,25 @@ std::optional<TapResult> LiveHost::tap(std::string_view id, double x, double y) 
       break;
     }
   }
-  if (result.url) result.opened = state_->opener.open(*result.url);
-  return result;
+  if (!result.url) {
+    s.onLoop(s.token(), [done = std::move(done), result = std::move(result)] { done(result); });
+    return true;
+  }
+  if (!s.opener.mayStart()) {
+    throw TooManyTaps("ten links were opened within the last second; try again in a moment");
+  }
+  s.opener.open(*result.url, [done = std::move(done), url = result.url](OpenOutcome outcome) {
+    done({url, outcome.opened, std::move(outcome.reason)});
+  });
+  return true;
+}
+
+void LiveHost::setNotice(std::string key, std::optional<std::string> text) {
+  state_->setNotice(std::move(key), std::move(text));
+}
+
+std::vector<Notice> LiveHost::notices() const {
+  return state_->notices;
 }
 
 void LiveHost::changeLayout(Layout layout,
@@ -613,6 +734,37 @@ void LiveHost::changeLayout(Layout layout,
   checkLayout(layout);
   state_->changes.push_back({std::move(layout), std::move(done)});
   state_->nextChange();
+}
+
+void LiveHost::svg(const std::shared_ptr<const WidgetState>& state,
+                   std::function<void(std::shared_ptr<const std::string>)> done) {
+  State& s = *state_;
+  const std::shared_ptr<VersionSvg> svg = state->svg;
+  if (svg->bytes || !svg->tree) {
+    s.onLoop(s.token(), [done = std::move(done), bytes = svg->bytes] { done(bytes); });
+    return;
+  }
+  svg->waiting.push_back(std::move(done));
+  if (svg->waiting.size() > 1) return;  // already being drawn
+  boost::asio::post(s.workers.pool, [&s, token = s.token(), svg, id = state->id,
+                                     version = state->version, tree = svg->tree,
+                                     family = svg->family] {
+    if (token.expired()) return;
+    std::shared_ptr<const std::string> bytes;
+    try {
+      bytes = std::make_shared<const std::string>(WidgetPainter::ofThisThread().svg(*tree, family));
+    } catch (const std::exception& e) {
+      notice("cannot draw the SVG of " + id + " version " + std::to_string(version) + ": " +
+             e.what());
+    }
+    s.onLoop(token, [svg, bytes] {
+      if (bytes) {
+        svg->bytes = bytes;
+        svg->tree.reset();
+      }
+      for (auto& then : std::exchange(svg->waiting, {})) then(bytes);
+    });
+  });
 }
 
 void LiveHost::preview(std::string_view id,

@@ -32,9 +32,12 @@
 
 namespace orvane::live {
 
+// The SVG of one version, drawn when it is first asked for (LiveHost::svg).
+struct VersionSvg;
+
 // One placed widget as it stands now. Published whole and never changed: a new refresh publishes
-// a new value. `png` and `svg` are the pictures of `version`; a new version is published only
-// once both are drawn.
+// a new value. `png` and `svg` are the pictures of `version`; a new version is published once its
+// PNG is drawn, and its SVG is drawn from the same tree when it is first asked for.
 struct WidgetState {
   std::string id;  // KIND-FAMILY
   Placement placement;
@@ -46,11 +49,11 @@ struct WidgetState {
   // Never null. Empty only while a widget whose very first drawing failed waits for a refresh
   // that draws it (the failure is on standard error).
   std::shared_ptr<const std::string> png;  // scale 2
-  std::shared_ptr<const std::string> svg;
-  render::Size size;                    // the tile, in points
-  std::vector<render::TapRegion> taps;  // in the order a tap tries them (render::tapRegions)
-  // The view tree that `png` and `svg` were drawn from, for readers that draw it themselves;
-  // null while nothing is drawn.
+  std::shared_ptr<VersionSvg> svg;         // used on the loop only
+  render::Size size;                       // the tile, in points
+  std::vector<render::TapRegion> taps;     // in the order a tap tries them (render::tapRegions)
+  // The view tree this version was drawn from, for readers that draw it themselves (never
+  // changed; read on any thread); null while nothing is drawn.
   std::shared_ptr<const views::Node> tree;
 };
 
@@ -61,7 +64,16 @@ struct WidgetEvent {
 struct LayoutEvent {
   std::vector<std::string> ids;  // the placements, in layout order
 };
-using Event = std::variant<WidgetEvent, LayoutEvent>;
+// Something the host tells the person besides standard error (no application opens orvane://
+// links here, say), under a key of its own.
+struct Notice {
+  std::string key, text;
+  bool operator==(const Notice&) const = default;
+};
+struct NoticeEvent {
+  std::vector<Notice> notices;  // all of them, each time the set changes
+};
+using Event = std::variant<WidgetEvent, LayoutEvent, NoticeEvent>;
 
 // A tap at a point outside the widget's tile.
 class OutsideTile : public std::runtime_error {
@@ -69,9 +81,16 @@ class OutsideTile : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Ten openers were started within the last second: the tap starts none.
+class TooManyTaps : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 struct TapResult {
   std::optional<std::string> url;  // what `tap --entry timeline` prints there, or none
-  bool opened = false;             // the opener was started with the url
+  bool opened = false;             // started and did not fail (exit 0, or still running after 2 s)
+  std::optional<std::string> reason;  // a sentence, when it was not opened although url is set
 };
 
 struct LiveOptions {
@@ -85,11 +104,12 @@ struct LiveOptions {
   // again this often acts on a reload date passed meanwhile within this much.
   std::chrono::steady_clock::duration clockCheck = std::chrono::seconds(30);
   // Called on the worker before each drawing of a placement's pictures, with its id: lets a test
-  // make one widget slow to draw (`serve` takes it from ORVANE_TEST_SLOW_DRAWING).
+  // make one widget slow to draw (a test build of `serve` takes it from ORVANE_TEST_SLOW_DRAWING).
   std::function<void(const std::string& id)> drawProbe;
 
   // At most this many inotify watches, as if the user's watch limit were that low (to test the
-  // fallback to scanning; `serve` takes it from ORVANE_TEST_MAX_WATCHES).
+  // fallback to scanning; a test build of `serve` takes it from
+  // ORVANE_TEST_MAX_WATCHES).
   std::optional<std::size_t> maxWatches;
   // Called on the worker after each timeline request has read the store, with the placement's
   // id: lets a test count requests, or hold one while it changes the store. When it throws, the
@@ -121,9 +141,15 @@ class LiveHost {
   // None when `id` is not placed.
   std::shared_ptr<const WidgetState> widget(std::string_view id) const;
 
-  // None when `id` is not placed. Throws OutsideTile. Starts the opener (not waited for) when the
-  // point has a URL.
-  std::optional<TapResult> tap(std::string_view id, double x, double y);
+  // False when `id` is not placed. Throws OutsideTile, or TooManyTaps when ten openers were
+  // started within the last second (then nothing is started). Otherwise `done` is called on the
+  // loop once: at once when there is no url, else when the opener fails, exits, or has run 2 s.
+  bool tap(std::string_view id, double x, double y, std::function<void(TapResult)> done);
+
+  // Sets the notice under `key` (none clears it); subscribers get a NoticeEvent when the set
+  // changes. A notice keeps its place among the others when its text changes.
+  void setNotice(std::string key, std::optional<std::string> text);
+  std::vector<Notice> notices() const;
 
   // Saves `layout` to the layout file, refreshes the placements it adds, then puts it in force
   // (placements added and removed, a LayoutEvent, a WidgetEvent for each added one) and calls
@@ -131,6 +157,12 @@ class LiveHost {
   // old layout stays in force. Changes are applied one at a time, in the order they were asked.
   // Throws LayoutError at once, changing nothing, when `layout` breaks a rule (checkLayout).
   void changeLayout(Layout layout, std::function<void(std::optional<std::string> error)> done);
+
+  // Calls `done` on the loop with the SVG of `state`'s version (whatever version is current by
+  // then), drawn on a worker when it is first asked for; none when it cannot be drawn (which is
+  // said on standard error). Empty for a widget that stands without pictures.
+  void svg(const std::shared_ptr<const WidgetState>& state,
+           std::function<void(std::shared_ptr<const std::string>)> done);
 
   // The preview of a widget of the bundle in one of its families (the snapshot asked with the
   // preview context), as PNG at scale 2, drawn once and kept until a change in the store

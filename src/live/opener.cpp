@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <boost/asio/post.hpp>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <vector>
 
 extern char** environ;
@@ -41,10 +43,32 @@ struct SpawnSetup {
   }
 };
 
+// Why a child that ended with `status` did not open the link; none when it did.
+std::optional<std::string> failureOf(const std::string& program, int status) {
+  if (WIFEXITED(status)) {
+    if (WEXITSTATUS(status) == 0) return std::nullopt;
+    return program + " exited with status " + std::to_string(WEXITSTATUS(status)) + ".";
+  }
+  if (WIFSIGNALED(status)) {
+    return program + " was ended by signal " + std::to_string(WTERMSIG(status)) + " (" +
+           ::strsignal(WTERMSIG(status)) + ").";
+  }
+  return program + " ended without opening the link.";
+}
+
 }  // namespace
 
+bool StartWindow::take(Clock::time_point now) {
+  while (!starts_.empty() && now - starts_.front() >= std::chrono::seconds(1)) {
+    starts_.pop_front();
+  }
+  if (starts_.size() >= most_) return false;
+  starts_.push_back(now);
+  return true;
+}
+
 Opener::Opener(boost::asio::io_context& loop, std::string program)
-    : program_(std::move(program)), childEnded_(loop, SIGCHLD) {
+    : loop_(loop), program_(std::move(program)), childEnded_(loop, SIGCHLD) {
   awaitChildren();
 }
 
@@ -52,39 +76,75 @@ Opener::~Opener() {
   stop();
 }
 
-bool Opener::open(const std::string& url) {
+bool Opener::mayStart() {
+  return window_.take(StartWindow::Clock::now());
+}
+
+void Opener::open(const std::string& url, std::function<void(OpenOutcome)> done) {
   reap();
   SpawnSetup setup;
   std::string program = program_, argument = url;
   std::vector<char*> argv{program.data(), argument.data(), nullptr};
   pid_t pid = 0;
-  if (posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attributes, argv.data(),
-                   environ) != 0) {
-    return false;
+  if (const int error = posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attributes,
+                                     argv.data(), environ)) {
+    OpenOutcome failed{
+        false, "The program " + program_ + " could not be started: " + std::strerror(error) + "."};
+    boost::asio::post(loop_, [alive = std::weak_ptr<bool>(alive_), done = std::move(done),
+                              failed = std::move(failed)] {
+      if (!alive.expired()) done(failed);
+    });
+    return;
   }
-  children_.insert(pid);
-  return true;
+  Child& child = children_[pid];
+  child.done = std::move(done);
+  child.patience = std::make_unique<boost::asio::steady_timer>(loop_, kPatience);
+  child.patience->async_wait(
+      [this, pid, alive = std::weak_ptr<bool>(alive_)](const boost::system::error_code& error) {
+        if (error || alive.expired()) return;
+        const auto found = children_.find(pid);
+        if (found != children_.end()) report(found->second, {true, std::nullopt});
+      });
 }
 
 void Opener::stop() {
+  alive_.reset();
   boost::system::error_code ignored;
   childEnded_.cancel(ignored);
+  for (auto& [pid, child] : children_) {
+    child.done = nullptr;
+    if (child.patience) child.patience->cancel();
+  }
   reap();
 }
 
 void Opener::awaitChildren() {
-  childEnded_.async_wait([this](const boost::system::error_code& error, int) {
-    if (error) return;
-    reap();
-    awaitChildren();
-  });
+  childEnded_.async_wait(
+      [this, alive = std::weak_ptr<bool>(alive_)](const boost::system::error_code& error, int) {
+        if (error || alive.expired()) return;
+        reap();
+        awaitChildren();
+      });
+}
+
+void Opener::report(Child& child, OpenOutcome outcome) {
+  if (child.patience) child.patience->cancel();
+  if (auto done = std::exchange(child.done, nullptr)) done(std::move(outcome));
 }
 
 void Opener::reap() {
   for (auto it = children_.begin(); it != children_.end();) {
     int status = 0;
-    const pid_t done = ::waitpid(*it, &status, WNOHANG);
-    it = (done == *it || (done < 0 && errno == ECHILD)) ? children_.erase(it) : std::next(it);
+    const pid_t ended = ::waitpid(it->first, &status, WNOHANG);
+    if (ended == it->first) {
+      report(it->second, {!failureOf(program_, status), failureOf(program_, status)});
+      it = children_.erase(it);
+    } else if (ended < 0 && errno == ECHILD) {
+      report(it->second, {true, std::nullopt});
+      it = children_.erase(it);
+    } else {
+      ++it;
+    }
   }
 }
 

@@ -6,33 +6,38 @@
 #include <system_error>
 
 #include "live/file_replace.hpp"
+#include "live/owned_path.hpp"
 
 namespace orvane::live {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path pictureOf(const fs::path& folder, std::string_view id) {
-  return folder / (std::string(id) + ".png");
+std::string pictureName(std::string_view id) {
+  return std::string(id) + ".png";
 }
 
 }  // namespace
 
 void writePngFile(const fs::path& folder, std::string_view id, std::string_view png) {
-  const fs::path file = pictureOf(folder, id);
-  std::error_code ec;
-  fs::create_directories(folder, ec);
+  const std::string name = pictureName(id);
   try {
-    if (ec) throw std::runtime_error(ec.message());
-    // Pictures for the desktop's tools to read; nothing is lost when one is cut by a crash.
-    replaceFile(file, png, Replacement{false, 0644});
-  } catch (const std::runtime_error& e) {
-    throw std::runtime_error("cannot write " + file.string() + ": " + e.what());
+    const Descriptor dir = openFolder(folder, true);
+    // Pictures of what the user's store holds, for the user's own desktop tools; nothing is
+    // lost when one is cut by a crash.
+    replaceFileAt(dir.get(), name, png, Replacement{false, 0600});
+  } catch (const std::exception& e) {
+    throw std::runtime_error("cannot write " + (folder / name).string() + ": " + e.what());
   }
 }
 
 void removePngFile(const fs::path& folder, std::string_view id) {
-  ::unlink(pictureOf(folder, id).c_str());
+  try {
+    const Descriptor dir = openFolder(folder, false);
+    ::unlinkat(dir.get(), pictureName(id).c_str(), 0);
+  } catch (const std::system_error&) {
+    // No folder, or none the user may reach: no picture to take away.
+  }
 }
 
 }  // namespace orvane::live

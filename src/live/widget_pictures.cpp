@@ -19,8 +19,6 @@ WidgetPictures WidgetPainter::draw(const views::Node& tree, catalogue::WidgetFam
   WidgetPictures pictures;
   pictures.png = std::make_shared<const std::string>(
       render::encodeWidget(layout, render::ImageFormat::png, 2));
-  pictures.svg = std::make_shared<const std::string>(
-      render::encodeWidget(layout, render::ImageFormat::svg, 2));
   pictures.size = layout.geometry.size;
   pictures.taps = render::tapRegions(layout);
   return pictures;
@@ -29,6 +27,11 @@ WidgetPictures WidgetPainter::draw(const views::Node& tree, catalogue::WidgetFam
 std::string WidgetPainter::png(const views::Node& tree, catalogue::WidgetFamily family) {
   return render::encodeWidget(render::layoutWidget(tree, family, typesetter()),
                               render::ImageFormat::png, 2);
+}
+
+std::string WidgetPainter::svg(const views::Node& tree, catalogue::WidgetFamily family) {
+  return render::encodeWidget(render::layoutWidget(tree, family, typesetter()),
+                              render::ImageFormat::svg, 2);
 }
 
 }  // namespace orvane::live

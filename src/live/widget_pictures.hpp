@@ -1,6 +1,7 @@
 #pragma once
-// The pictures of a widget's version, drawn once: PNG at scale 2, SVG, and the tap regions of
-// the same layout. One painter per thread that draws; it keeps its typesetter between drawings.
+// The pictures of a widget's version, drawn once: PNG at scale 2 and the tap regions of the same
+// layout, and, only when it is asked for, the SVG of the same tree. One painter per thread that
+// draws; it keeps its typesetter between drawings.
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,6 @@ namespace orvane::live {
 
 struct WidgetPictures {
   std::shared_ptr<const std::string> png;  // scale 2
-  std::shared_ptr<const std::string> svg;
   render::Size size;
   std::vector<render::TapRegion> taps;
   std::shared_ptr<const views::Node> tree = {};  // what they were drawn from
@@ -29,6 +29,7 @@ class WidgetPainter {
   // Throws std::runtime_error when cairo cannot draw (out of memory).
   WidgetPictures draw(const views::Node& tree, catalogue::WidgetFamily family);
   std::string png(const views::Node& tree, catalogue::WidgetFamily family);
+  std::string svg(const views::Node& tree, catalogue::WidgetFamily family);
 
  private:
   const render::Typesetter& typesetter();

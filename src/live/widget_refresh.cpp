@@ -48,17 +48,16 @@ records::Date requestMoment(records::Date clockTime) {
   return records::parseRFC3339(records::formatRFC3339(clockTime)).value_or(clockTime);
 }
 
-RefreshedWidget refreshWidget(const Placement& placement, records::Date at,
-                              const store::AppGroup& group, store::HeldStore* held) {
-  const auto& widget = definitionOf(placement);
-  const catalogue::HostEnvironment env{group, catalogue::Clock::fixed(at), held};
-  const catalogue::TimelineContext context{placement.family, false};
-  auto timeline = widget.timeline(context, env);
-  const catalogue::AnyEntry& entry = timeline.entries.front();
+namespace {
 
+// The entry's texts and view, drawn from its widget in the placement's family.
+RefreshedWidget refreshedWith(const catalogue::OrvaneWidgetDefinition& widget,
+                              const Placement& placement, const catalogue::AnyEntry& entry,
+                              const catalogue::HostEnvironment& env, records::Date at,
+                              records::Date reloadAt) {
   RefreshedWidget out;
   out.refreshedAt = at;
-  out.reloadAt = timeline.policy.after;
+  out.reloadAt = reloadAt;
   EntryText::Writer entryText;
   records::JsonWriter entryJson(entryText.sink());
   catalogue::writeEntry(entryJson, entry);
@@ -71,6 +70,26 @@ RefreshedWidget refreshWidget(const Placement& placement, records::Date at,
   collectImages(*tree, out.look.images);
   out.tree = std::move(tree);
   return out;
+}
+
+}  // namespace
+
+RefreshedWidget refreshWidget(const Placement& placement, records::Date at,
+                              const store::AppGroup& group, store::HeldStore* held) {
+  const auto& widget = definitionOf(placement);
+  const catalogue::HostEnvironment env{group, catalogue::Clock::fixed(at), held};
+  const catalogue::TimelineContext context{placement.family, false};
+  auto timeline = widget.timeline(context, env);
+  return refreshedWith(widget, placement, timeline.entries.front(), env, at, timeline.policy.after);
+}
+
+RefreshedWidget placeholderWidget(const Placement& placement, records::Date at,
+                                  records::Date retryAt, const store::AppGroup& group,
+                                  store::HeldStore* held) {
+  const auto& widget = definitionOf(placement);
+  const catalogue::HostEnvironment env{group, catalogue::Clock::fixed(at), held};
+  const catalogue::TimelineContext context{placement.family, false};
+  return refreshedWith(widget, placement, widget.placeholder(context, env), env, at, retryAt);
 }
 
 views::Node previewTree(const Placement& placement, records::Date at, const store::AppGroup& group,

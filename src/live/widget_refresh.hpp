@@ -40,6 +40,12 @@ records::Date requestMoment(records::Date clockTime);
 RefreshedWidget refreshWidget(const Placement& placement, records::Date at,
                               const store::AppGroup& group, store::HeldStore* held);
 
+// The widget's placeholder entry and its view, at `at`, for a placement whose timeline cannot be
+// had yet: `reloadAt` is `retryAt`, when its timeline is asked again.
+RefreshedWidget placeholderWidget(const Placement& placement, records::Date at,
+                                  records::Date retryAt, const store::AppGroup& group,
+                                  store::HeldStore* held);
+
 // The view of the widget's snapshot asked with the preview context, at `at`.
 views::Node previewTree(const Placement& placement, records::Date at, const store::AppGroup& group,
                         store::HeldStore* held);

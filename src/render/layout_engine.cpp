@@ -201,8 +201,8 @@ Size LayoutEngine::measurePrimitive(LaidOutNode& node, Proposal p) {
         natural = {side, side};
       }
     } else {
-      natural = {static_cast<double>(image->decoded->pixelWidth),
-                 static_cast<double>(image->decoded->pixelHeight)};
+      natural = {static_cast<double>(image->decoded->fileWidth),
+                 static_cast<double>(image->decoded->fileHeight)};
     }
     if (!resizable) return natural;
     return {finiteOr(p.width, natural.width), finiteOr(p.height, natural.height)};

@@ -27,7 +27,7 @@ ThumbnailLoad loadFeedThumbnailExplained(std::string_view fileName, const store:
     out.problem = Problem::unreadable;
     return out;
   }
-  auto image = decodeImage(bytes);
+  auto image = decodeImage(bytes, kThumbnailPixels);
   if (!image) {
     out.problem = Problem::notAnImage;
     return out;

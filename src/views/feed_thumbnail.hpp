@@ -13,6 +13,10 @@ namespace orvane::views {
 
 inline constexpr std::string_view kFeedThumbnailsDirectory = "FeedThumbnails";
 
+// The pixels a thumbnail must cover: its 24-point tile at the largest scale a widget is drawn
+// at (8 pixels a point). A thumbnail is decoded no larger than that needs.
+inline constexpr int kThumbnailPixels = 24 * 8;
+
 struct FeedThumbnail {
   std::string file;  // relative to the container: "FeedThumbnails/<name>"
   std::shared_ptr<const DecodedImage> image;
@@ -20,7 +24,9 @@ struct FeedThumbnail {
 
 // The decoded image of `fileName` in the thumbnail folder. None when there is no container, the
 // name is not one plain file name (empty, ".", "..", or holding a separator), the file cannot be
-// read, or its bytes are not an image. Reads and decodes the whole file on every call.
+// read, or its bytes are not an image (image_decoder.hpp, which also refuses images that declare
+// too many pixels). Reads the whole file and decodes it, at most to cover kThumbnailPixels, on
+// every call.
 std::optional<FeedThumbnail> loadFeedThumbnail(std::string_view fileName,
                                                const store::AppGroup& group);
 

@@ -29,7 +29,15 @@ inline constexpr double kInfinity = std::numeric_limits<double>::infinity();
 enum class HorizontalAlignment { leading, center, trailing };
 enum class VerticalAlignment { top, center, bottom };
 enum class Alignment {
-  center, leading, trailing, top, bottom, topLeading, topTrailing, bottomLeading, bottomTrailing
+  center,
+  leading,
+  trailing,
+  top,
+  bottom,
+  topLeading,
+  topTrailing,
+  bottomLeading,
+  bottomTrailing
 };
 enum class RoundedCornerStyle { continuous, circular };
 enum class LineCap { butt, round, square };
@@ -41,11 +49,14 @@ enum class ContentMode { fill, fit };
 enum class HierarchicalStyle { secondary, tertiary };
 
 // An image decoded from file bytes: straight (not premultiplied) RGBA, 8 bits a channel, rows
-// top to bottom with no padding.
+// top to bottom with no padding. The pixels may be fewer than the file's: a thumbnail is decoded
+// no larger than it is ever drawn.
 struct DecodedImage {
-  int pixelWidth = 0;
+  int pixelWidth = 0;  // the pixels held
   int pixelHeight = 0;
   std::vector<uint8_t> rgba;
+  int fileWidth = 0;  // the image's own size, as its file gives it
+  int fileHeight = 0;
 };
 
 // --- primitives ----------------------------------------------------------------------------
@@ -67,13 +78,13 @@ struct Spacer {
 struct Divider {};
 struct ForEach {};
 struct Text {
-  std::string text;          // what is shown, after translation lookup and interpolation
-  bool verbatim = true;      // a value shown unchanged, or a localized key
-  std::string key;           // the lookup key of a localized text ("%lld agents", "%@ source%@")
+  std::string text;      // what is shown, after translation lookup and interpolation
+  bool verbatim = true;  // a value shown unchanged, or a localized key
+  std::string key;       // the lookup key of a localized text ("%lld agents", "%@ source%@")
 };
 struct Image {
-  std::string systemName;                      // a symbol, or
-  std::string file;                            // a decoded file, relative to the container
+  std::string systemName;  // a symbol, or
+  std::string file;        // a decoded file, relative to the container
   std::shared_ptr<const DecodedImage> decoded;
   bool isSymbol() const { return decoded == nullptr; }
 };
@@ -96,11 +107,15 @@ using Primitive = std::variant<VStack, HStack, ZStack, Spacer, Divider, ForEach,
 
 struct Node;
 
-struct FontModifier { Font font; };
+struct FontModifier {
+  Font font;
+};
 struct ForegroundStyle {
   std::variant<Color, HierarchicalStyle> style;
 };
-struct Fill { Color color; };
+struct Fill {
+  Color color;
+};
 struct Stroke {
   Color color;
   double lineWidth = 1;
@@ -108,11 +123,21 @@ struct Stroke {
   LineJoin lineJoin = LineJoin::miter;
   double miterLimit = 10;
 };
-struct Trim { double from = 0, to = 1; };
-struct LineLimit { int64_t lines = 1; };
-struct MultilineTextAlignment { TextAlignment alignment = TextAlignment::leading; };
-struct TextCaseModifier { TextCase textCase = TextCase::uppercase; };
-struct Tracking { double value = 0; };
+struct Trim {
+  double from = 0, to = 1;
+};
+struct LineLimit {
+  int64_t lines = 1;
+};
+struct MultilineTextAlignment {
+  TextAlignment alignment = TextAlignment::leading;
+};
+struct TextCaseModifier {
+  TextCase textCase = TextCase::uppercase;
+};
+struct Tracking {
+  double value = 0;
+};
 // A fixed frame sets width and/or height; a flexible one any of the bounds (kInfinity allowed).
 struct Frame {
   bool flexible = false;
@@ -120,7 +145,10 @@ struct Frame {
   std::optional<double> minWidth, maxWidth, minHeight, maxHeight;
   std::optional<Alignment> alignment;
 };
-struct Padding { Edges edges = Edges::all; double length = 16; };
+struct Padding {
+  Edges edges = Edges::all;
+  double length = 16;
+};
 struct Background {
   Color color;
   std::optional<Edges> ignoresSafeAreaEdges;
@@ -129,20 +157,34 @@ struct Overlay {
   Alignment alignment = Alignment::center;
   std::shared_ptr<const Node> content;
 };
-struct ClipShape { std::shared_ptr<const Node> shape; };
-struct Opacity { double value = 1; };
-struct RotationEffect { double degrees = 0; };
-struct ContentTransition { bool countsDown = false; };  // .numericText(countsDown:)
+struct ClipShape {
+  std::shared_ptr<const Node> shape;
+};
+struct Opacity {
+  double value = 1;
+};
+struct RotationEffect {
+  double degrees = 0;
+};
+struct ContentTransition {
+  bool countsDown = false;
+};  // .numericText(countsDown:)
 struct Resizable {};
-struct AspectRatio { ContentMode contentMode = ContentMode::fit; };
-struct WidgetURL { std::optional<std::string> url; };
-struct ContainerBackground { Color color; };  // placement: widget
+struct AspectRatio {
+  ContentMode contentMode = ContentMode::fit;
+};
+struct WidgetURL {
+  std::optional<std::string> url;
+};
+struct ContainerBackground {
+  Color color;
+};  // placement: widget
 
-using Modifier = std::variant<FontModifier, ForegroundStyle, Fill, Stroke, Trim, LineLimit,
-                              MultilineTextAlignment, TextCaseModifier, Tracking, Frame, Padding,
-                              Background, Overlay, ClipShape, Opacity, RotationEffect,
-                              ContentTransition, Resizable, AspectRatio, WidgetURL,
-                              ContainerBackground>;
+using Modifier =
+    std::variant<FontModifier, ForegroundStyle, Fill, Stroke, Trim, LineLimit,
+                 MultilineTextAlignment, TextCaseModifier, Tracking, Frame, Padding, Background,
+                 Overlay, ClipShape, Opacity, RotationEffect, ContentTransition, Resizable,
+                 AspectRatio, WidgetURL, ContainerBackground>;
 
 // The identity a ForEach gives each child: a record id as text, or a position.
 using Identity = std::variant<std::string, int64_t>;
@@ -173,7 +215,9 @@ struct Node {
     return std::move(*this).with(f);
   }
   Node frame(Frame f) && { return std::move(*this).with(std::move(f)); }
-  Node padding(Edges edges, double length) && { return std::move(*this).with(Padding{edges, length}); }
+  Node padding(Edges edges, double length) && {
+    return std::move(*this).with(Padding{edges, length});
+  }
   Node padding(double length) && { return std::move(*this).with(Padding{Edges::all, length}); }
   Node background(Color c) && { return std::move(*this).with(Background{c, std::nullopt}); }
   Node background(Color c, Edges ignoresSafeAreaEdges) && {
@@ -210,11 +254,26 @@ struct Node {
 // Flexible frame bounds, named as the modifier's arguments are.
 struct FlexibleFrame {
   Frame f{true, {}, {}, {}, {}, {}, {}, {}};
-  FlexibleFrame& minWidth(double v) { f.minWidth = v; return *this; }
-  FlexibleFrame& maxWidth(double v) { f.maxWidth = v; return *this; }
-  FlexibleFrame& minHeight(double v) { f.minHeight = v; return *this; }
-  FlexibleFrame& maxHeight(double v) { f.maxHeight = v; return *this; }
-  FlexibleFrame& alignment(Alignment a) { f.alignment = a; return *this; }
+  FlexibleFrame& minWidth(double v) {
+    f.minWidth = v;
+    return *this;
+  }
+  FlexibleFrame& maxWidth(double v) {
+    f.maxWidth = v;
+    return *this;
+  }
+  FlexibleFrame& minHeight(double v) {
+    f.minHeight = v;
+    return *this;
+  }
+  FlexibleFrame& maxHeight(double v) {
+    f.maxHeight = v;
+    return *this;
+  }
+  FlexibleFrame& alignment(Alignment a) {
+    f.alignment = a;
+    return *this;
+  }
   operator Frame() const { return f; }
 };
 

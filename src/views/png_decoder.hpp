@@ -13,8 +13,9 @@ namespace orvane::views {
 // Whether the bytes start with the PNG signature.
 bool hasPngSignature(std::string_view bytes);
 
-// The image as straight RGBA; none when the bytes are not a PNG whose header can be read, or
-// libpng stops with an error.
-std::optional<DecodedImage> decodePng(std::string_view bytes);
+// The image as straight RGBA; none when the bytes are not a PNG whose header can be read, its
+// header declares a size image_size.hpp refuses, or libpng stops with an error. With `cover`,
+// the pixels are made smaller while they are read, to decodedSize(width, height, cover).
+std::optional<DecodedImage> decodePng(std::string_view bytes, int cover = 0);
 
 }  // namespace orvane::views

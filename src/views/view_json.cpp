@@ -109,8 +109,8 @@ void writePrimitive(JsonWriter& w, const v::Primitive& primitive) {
                      w.key("systemName").string(p.systemName);
                    } else {
                      w.key("file").string(p.file);
-                     w.key("pixelWidth").integer(p.decoded->pixelWidth);
-                     w.key("pixelHeight").integer(p.decoded->pixelHeight);
+                     w.key("pixelWidth").integer(p.decoded->fileWidth);
+                     w.key("pixelHeight").integer(p.decoded->fileHeight);
                    }
                  },
                  [&](const v::Circle&) { w.key("type").string("Circle"); },

@@ -1,7 +1,9 @@
-// The JSON routes: the bundle, the placed widgets, their view trees, the layout, and taps.
+// The JSON routes: the bundle, the placed widgets, their view trees and tap regions, the layout,
+// taps and the host's notices.
 #include "live/layout.hpp"
 #include "records/json_writer.hpp"
 #include "web/handlers.hpp"
+#include "web/notices_json.hpp"
 #include "web/responses.hpp"
 #include "web/tap_request.hpp"
 #include "web/widget_json.hpp"
@@ -33,6 +35,26 @@ void serveView(const Exchange& exchange) {
   exchange.respond(jsonAnswer(exchange.request(), widget->viewJson));
 }
 
+// The areas a tap finds a link in, of the version the widget shows now: what lets the page move
+// between them with the keyboard and tap the one in focus.
+void serveTaps(const Exchange& exchange) {
+  const auto widget = exchange.live().widget(exchange.id());
+  if (!widget) return exchange.fail(http::status::not_found, kNotPlaced);
+  records::JsonWriter w;
+  w.beginObject().key("taps").beginArray();
+  for (const render::TapRegion& region : widget->taps) {
+    w.beginObject();
+    w.key("x").number(region.area.x);
+    w.key("y").number(region.area.y);
+    w.key("width").number(region.area.width);
+    w.key("height").number(region.area.height);
+    w.key("url").string(region.url);
+    w.endObject();
+  }
+  w.endArray().endObject();
+  exchange.respond(jsonAnswer(exchange.request(), w.take()));
+}
+
 void serveLayout(const Exchange& exchange) {
   exchange.respond(jsonAnswer(exchange.request(), live::layoutJson(exchange.live().layout())));
 }
@@ -57,23 +79,24 @@ void tap(const Exchange& exchange) {
     return exchange.fail(http::status::bad_request,
                          R"(the body must be {"id": ID, "x": X, "y": Y})");
   }
-  std::optional<live::TapResult> result;
+  // The answer waits for the opener (two seconds at most); the loop does not.
+  const auto answered = [exchange](live::TapResult result) {
+    if (!exchange.server().live) return;  // the server stopped meanwhile
+    exchange.respond(jsonAnswer(exchange.request(), tapResultJson(result)));
+  };
+  bool placed = false;
   try {
-    result = exchange.live().tap(asked->id, asked->x, asked->y);
+    placed = exchange.live().tap(asked->id, asked->x, asked->y, answered);
   } catch (const live::OutsideTile& e) {
     return exchange.fail(http::status::bad_request, e.what());
+  } catch (const live::TooManyTaps& e) {
+    return exchange.fail(http::status::too_many_requests, e.what());
   }
-  if (!result) return exchange.fail(http::status::not_found, kNotPlaced);
-  records::JsonWriter w;
-  w.beginObject().key("url");
-  if (result->url) {
-    w.string(*result->url);
-  } else {
-    w.null();
-  }
-  w.key("opened").boolean(result->opened);
-  w.endObject();
-  exchange.respond(jsonAnswer(exchange.request(), w.take()));
+  if (!placed) return exchange.fail(http::status::not_found, kNotPlaced);
+}
+
+void serveNotices(const Exchange& exchange) {
+  exchange.respond(jsonAnswer(exchange.request(), noticesJson(exchange.live().notices())));
 }
 
 }  // namespace orvane::web

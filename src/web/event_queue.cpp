@@ -4,16 +4,24 @@
 #include <map>
 
 #include "records/json_writer.hpp"
+#include "web/notices_json.hpp"
 
 namespace orvane::web {
 
 void EventQueue::push(const live::Event& event) {
+  if (std::holds_alternative<live::NoticeEvent>(event)) {
+    // Each carries every notice: only the newest one matters.
+    std::erase_if(
+        events_, [](const live::Event& e) { return std::holds_alternative<live::NoticeEvent>(e); });
+    events_.push_back(event);
+    return;
+  }
   if (const auto* widget = std::get_if<live::WidgetEvent>(&event)) {
     for (auto it = events_.rbegin(); it != events_.rend(); ++it) {
       if (std::holds_alternative<live::LayoutEvent>(*it)) break;
-      auto& waiting = std::get<live::WidgetEvent>(*it);
-      if (waiting.id == widget->id) {
-        waiting.version = widget->version;
+      auto* waiting = std::get_if<live::WidgetEvent>(&*it);
+      if (waiting && waiting->id == widget->id) {
+        waiting->version = widget->version;
         return;
       }
     }
@@ -36,6 +44,9 @@ void EventQueue::fold() {
     if (const auto* w = std::get_if<live::WidgetEvent>(&events_[i])) latest[w->id] = i;
   }
   std::deque<live::Event> folded{layout};
+  for (const live::Event& e : events_) {
+    if (std::holds_alternative<live::NoticeEvent>(e)) folded.push_back(e);
+  }
   for (std::size_t i = 0; i < events_.size(); ++i) {
     const auto* w = std::get_if<live::WidgetEvent>(&events_[i]);
     if (w && latest[w->id] == i && std::ranges::find(layout.ids, w->id) != layout.ids.end()) {
@@ -60,6 +71,8 @@ std::string eventText(const live::Event& event) {
     w.key("id").string(widget->id);
     w.key("version").integer(static_cast<int64_t>(widget->version));
     w.endObject();
+  } else if (const auto* notices = std::get_if<live::NoticeEvent>(&event)) {
+    return "event: notice\ndata: " + noticesJson(notices->notices) + "\n\n";
   } else {
     name = "layout";
     w.beginObject();

@@ -2,8 +2,9 @@
 // The events waiting for one stream's reader. A reader that falls behind must neither make the
 // host hold more and more for it nor miss where each widget ended up, so the queue keeps what the
 // reader needs to reach the present state, not every step: a widget event replaces a pending one
-// of the same id (unless a layout event stands between them), and once too many layout events
-// wait, the queue is folded into the last layout and the latest version of each of its widgets.
+// of the same id (unless a layout event stands between them), a notice event replaces a pending
+// one (each carries every notice), and once too many layout events wait, the queue is folded
+// into the last layout, the latest notices and the latest version of each of its widgets.
 #include <cstddef>
 #include <deque>
 #include <string>

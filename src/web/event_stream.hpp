@@ -6,6 +6,7 @@
 #include <array>
 #include <boost/asio/steady_timer.hpp>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,13 @@ class EventStream : public Connection, public std::enable_shared_from_this<Event
   void writeMore();
   void onWritten(beast::error_code ec);
   void keepAliveLater();
+  // Starts a write, counting what the socket takes.
+  using WriteDone = std::function<void(beast::error_code, std::size_t)>;
+  void writeCounted(const std::function<void(WriteDone)>& write);
+  // Looks every while at what the reader has taken of what was sent; one that has taken nothing
+  // of it for the stall timeout is closed, so that it holds neither a slot nor the kernel's
+  // buffers for ever.
+  void watchStall();
   void watchReader();
   void stopListening();
   void shut();
@@ -50,6 +58,11 @@ class EventStream : public Connection, public std::enable_shared_from_this<Event
   bool closed_ = false;
   std::optional<std::uint64_t> subscription_;
   asio::steady_timer keepAlive_;
+  asio::steady_timer stall_;
+  std::uint64_t written_ = 0;      // bytes the socket took from the stream
+  std::uint64_t writtenSeen_ = 0;  // ... when last looked
+  std::size_t waitingSeen_ = 0;    // bytes not yet taken by the reader, when last looked
+  std::chrono::steady_clock::time_point takenAt_;  // the reader last took something (or start)
   std::array<char, 512> dropped_{};  // what the reader sends, read only to see it leave
 };
 

@@ -15,9 +15,11 @@ void serveBundle(const Exchange& exchange);
 void serveWidgets(const Exchange& exchange);
 void serveWidget(const Exchange& exchange);
 void serveView(const Exchange& exchange);
+void serveTaps(const Exchange& exchange);
 void serveLayout(const Exchange& exchange);
 void changeLayout(const Exchange& exchange);
 void tap(const Exchange& exchange);
+void serveNotices(const Exchange& exchange);
 
 // Pictures (picture_handlers.cpp).
 void servePng(const Exchange& exchange);

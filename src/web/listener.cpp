@@ -37,6 +37,7 @@ Listener::Listener(std::shared_ptr<ServerContext> server, std::uint16_t port)
   acceptor_.set_option(asio::socket_base::reuse_address(true));
   acceptor_.bind(endpoint);
   acceptor_.listen(asio::socket_base::max_listen_connections);
+  server_->connectionCap = cap_;
 }
 
 std::uint16_t Listener::port() const {
@@ -72,7 +73,7 @@ void Listener::onAccept(beast::error_code ec, tcp::socket socket) {
     return;
   }
   if (!ec) {
-    if (server_->connections.size() >= cap_) {
+    if (server_->connections.size() >= cap_ || !owners_.isOurs(socket)) {
       beast::error_code ignored;
       socket.close(ignored);
     } else {

@@ -13,6 +13,9 @@ void addCommonHeaders(http::response_header<>& head) {
   head.set(http::field::x_frame_options, "DENY");
   head.set("X-Content-Type-Options", "nosniff");
   head.set("Referrer-Policy", "no-referrer");
+  // No page of another origin may load what the host serves, not even as an image or a script
+  // it cannot read: the pictures and the errors are the user's alone.
+  head.set("Cross-Origin-Resource-Policy", "same-origin");
 }
 
 Response answer(unsigned version, bool keepAlive, http::status status, std::string_view contentType,

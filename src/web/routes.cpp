@@ -39,11 +39,13 @@ const std::vector<Route>& routes() {
       {verb::get, "/api/widgets", &serveWidgets},
       {verb::get, "/api/widgets/{id}", &serveWidget},
       {verb::get, "/api/widgets/{id}/view", &serveView},
+      {verb::get, "/api/widgets/{id}/taps", &serveTaps},
       {verb::get, "/widgets/{id}.png", &servePng},
       {verb::get, "/widgets/{id}.svg", &serveSvg},
       {verb::get, "/previews/{id}.png", &servePreview},
       {verb::get, "/events", &serveEvents},
       {verb::post, "/api/tap", &tap},
+      {verb::get, "/api/notices", &serveNotices},
       {verb::get, "/api/layout", &serveLayout},
       {verb::put, "/api/layout", &changeLayout},
   };

@@ -35,6 +35,7 @@ std::string oneLine(std::string text) {
   return text;
 }
 
+#ifdef ORVANE_TEST_SEAMS
 // A whole number written in decimal digits, or none.
 std::optional<std::size_t> wholeNumber(std::string_view text) {
   std::size_t number = 0;
@@ -43,18 +44,8 @@ std::optional<std::size_t> wholeNumber(std::string_view text) {
   return number;
 }
 
-}  // namespace
-
-live::LiveOptions liveOptions(const store::AppGroup& appGroup,
-                              const std::optional<records::Date>& now,
-                              const host::ServeOptions& options) {
-  live::LiveOptions o;
-  o.appGroup = appGroup;
-  if (now) o.clock = live::LiveClock::from(*now, options.clockRate.value_or(1));
-  o.layoutFile =
-      options.layout ? std::filesystem::path(*options.layout) : live::defaultLayoutFile();
-  if (options.pngDir) o.pngDir = *options.pngDir;
-  o.opener = options.openWith;
+// What the tests of a test build may change from outside; a release build has none of it.
+void applyTestSeams(live::LiveOptions& o) {
   // A lower inotify watch limit, so that tests can see the host fall back to scanning.
   if (const char* limit = std::getenv("ORVANE_TEST_MAX_WATCHES")) {
     if (const auto watches = wholeNumber(limit)) o.maxWatches = *watches;
@@ -73,8 +64,27 @@ live::LiveOptions liveOptions(const store::AppGroup& appGroup,
       };
     }
   }
+}
+#endif
+
+}  // namespace
+
+live::LiveOptions liveOptions(const store::AppGroup& appGroup,
+                              const std::optional<records::Date>& now,
+                              const host::ServeOptions& options) {
+  live::LiveOptions o;
+  o.appGroup = appGroup;
+  if (now) o.clock = live::LiveClock::from(*now, options.clockRate.value_or(1));
+  o.layoutFile =
+      options.layout ? std::filesystem::path(*options.layout) : live::defaultLayoutFile();
+  if (options.pngDir) o.pngDir = *options.pngDir;
+  o.opener = options.openWith;
+#ifdef ORVANE_TEST_SEAMS
+  applyTestSeams(o);
+#endif
   return o;
 }
+
 
 int runServe(const store::AppGroup& appGroup, const std::optional<records::Date>& now,
              const host::ServeOptions& options, std::ostream& out, std::ostream& err) {
@@ -83,6 +93,9 @@ int runServe(const store::AppGroup& appGroup, const std::optional<records::Date>
            "(see orvane-widgets serve --help)\n";
     return kExitUsage;
   }
+  // A reader of standard error (or output) that has gone must not end the host: a write to it
+  // fails, and nothing else changes. The sockets never raise the signal (sent without it).
+  std::signal(SIGPIPE, SIG_IGN);
   ::mallopt(M_MMAP_THRESHOLD, kMapThreshold);
   boost::asio::io_context loop;
   std::optional<live::LiveHost> live;

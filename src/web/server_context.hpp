@@ -36,6 +36,11 @@ struct ServerContext {
   std::string page;        // the page at /, with the token written in
   std::string bundleJson;  // what `list` prints
   std::unordered_set<Connection*> connections;
+  std::size_t connectionCap = SIZE_MAX;  // the listener's cap on open connections
+  std::size_t eventStreams = 0;          // of the connections, those that are event streams
+
+  // Whether another event stream may open: streams keep at most half of the connections.
+  bool roomForAStream() const { return eventStreams < connectionCap / 2; }
 };
 
 }  // namespace orvane::web

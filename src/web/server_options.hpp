@@ -13,7 +13,11 @@ struct ServerOptions {
   // An event stream sends a comment line at least this often, so nothing in between closes it.
   std::chrono::milliseconds keepAliveInterval = std::chrono::seconds(15);
   // Connections open at once, event streams included; one more is closed as soon as it opens.
+  // Event streams hold at most half of them, so that other requests always find room.
   std::size_t maxConnections = 512;
+  // An event stream whose reader has taken nothing of what was sent for this long is closed; its
+  // next connection gets the whole state again.
+  std::chrono::milliseconds streamStallTimeout = std::chrono::seconds(30);
 };
 
 // The cap the server keeps: the configured one, lowered when the process may open fewer

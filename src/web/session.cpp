@@ -123,7 +123,7 @@ void Session::onSent(beast::error_code ec, bool closeAfter) {
   sending_.reset();
   if (closed_) return;
   if (ec) return close();
-  if (closeAfter) return closeGently();
+  if (closeAfter) return closeAtOnce_ ? close() : closeGently();
   readHead();
 }
 
@@ -149,6 +149,16 @@ void Session::drain() {
 
 void Session::openEventStream() {
   if (closed_ || answered_) return;
+  if (!server_->roomForAStream()) {
+    // Streams that are never read must not take every slot: this one is refused, and the
+    // connection closed as soon as the answer is sent (not waiting for the client to close), so
+    // that a flood of them leaves room for others.
+    Response busy = errorAnswer(parser_->get(), http::status::service_unavailable,
+                                "too many event streams are open");
+    busy.set(http::field::retry_after, "5");
+    closeAtOnce_ = true;
+    return send(std::move(busy), true);
+  }
   answered_ = true;
   closed_ = true;  // the stream owns the connection from here
   std::make_shared<EventStream>(stream_.release_socket(), server_, parser_->get().version(),

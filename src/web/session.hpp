@@ -53,7 +53,8 @@ class Session : public Connection, public Asker, public std::enable_shared_from_
   std::shared_ptr<Response> sending_;
   bool answered_ = false;  // the current request has its answer (or is being answered)
   bool closed_ = false;
-  std::size_t drained_ = 0;  // bytes read and dropped while closing
+  bool closeAtOnce_ = false;  // after the answer under way, without waiting for the client
+  std::size_t drained_ = 0;   // bytes read and dropped while closing
 };
 
 }  // namespace orvane::web

@@ -1,11 +1,13 @@
 #pragma once
 // The body of `POST /api/tap`: {"id": ID, "x": X, "y": Y}, the point in points from the widget's
 // top-left corner. Read with the records' strict rules: all three present, of their types; other
-// keys are ignored.
+// keys are ignored. And its answer: {"url": URL or null, "opened": BOOL}, with "reason" when the
+// opener failed.
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "live/live_host.hpp"
 #include "records/fields.hpp"
 
 namespace orvane::web {
@@ -18,6 +20,8 @@ struct TapRequest {
 
 // None when the text is not one JSON object of that shape.
 std::optional<TapRequest> parseTapRequest(std::string_view body);
+
+std::string tapResultJson(const live::TapResult& result);
 
 }  // namespace orvane::web
 

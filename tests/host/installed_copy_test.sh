@@ -2,10 +2,13 @@
 # An installed copy moved away from the prefix it was installed for still finds its drawing
 # program and its catalogues from its own folder, never through PATH: `cmake --install` into a
 # staging folder, the tree moved, then `list`, `view` in German and `render` run from there; and a
-# copy installed where it was installed for draws too.
+# copy installed where it was installed for draws too. The copy carries the store's format, its
+# schemas and the sample store in its documentation folder, and the manual page's examples run on
+# that sample store.
 # Usage: installed_copy_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
+source=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvane-installed-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "installed_copy_test: $*" >&2; exit 1; }
@@ -48,4 +51,9 @@ run LANGUAGE=de "$root/bin/orvane-widgets" "${store[@]}" render NewsDigestWidget
   --family systemMedium -o "$work/digest.png"
 [[ $(head -c 4 "$work/digest.png" | od -An -c | tr -d ' ') == '211PNG' ]] ||
   fail "render wrote no PNG"
+docs=$root/share/doc/orvane-widgets
+cmp -s "$source/docs/store-format.md" "$docs/store-format.md" || fail "no store-format.md in $docs"
+diff -r "$source/docs/schemas" "$docs/schemas" >&2 || fail "the schemas in $docs differ"
+diff -r "$source/examples/store" "$docs/examples/store" >&2 || fail "the sample store in $docs differs"
+"$source/tests/host/man_examples_run.sh" "$root" "$root/share/man/man1/orvane-widgets.1.gz"
 echo "installed copy at $root: list, view and render run"

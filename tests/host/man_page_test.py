@@ -2,15 +2,22 @@
 """The manual page describes the program's command line as the program's own help gives it:
 each command has its subsection under COMMANDS, with an item for each of its options and an
 example that runs it; the global options have theirs under GLOBAL OPTIONS; every environment
-variable a help names is under ENVIRONMENT. Nothing is described that the program lacks.
+variable a help names is under ENVIRONMENT. Nothing is described that the program lacks. The
+examples read no store but the sample store the package installs, so that each runs as written
+for whoever installed it; and the help says what a value may be in words, not as a formula.
 
-Usage: man_page_test.py PROGRAM PAGE (PAGE: the built page, in roff)"""
+Usage: man_page_test.py PROGRAM PAGE (PAGE: the built page, in roff)
+       man_page_test.py --examples PAGE: prints the examples' commands, one a line"""
 
 import re
 import sys
 
 from command_words import CommandLine, report
 
+# Where the package installs the sample store.
+SAMPLE_STORE = "/usr/share/doc/orvane-widgets/examples/store"
+# An option line of a help whose value has a description: `  --scale S:FLOAT in [0.25 - 8]`.
+VALUE_DESCRIPTION = re.compile(r"^  -\S+ [^\s:]+:(.*?)(?:\s{2,}|$)")
 OPTION_NAME = re.compile(r"(?<![\w-])(--?[A-Za-z][\w-]*)")
 VARIABLE = re.compile(r"\$\{?([A-Z][A-Z0-9_]*)")
 
@@ -53,6 +60,18 @@ def examples(lines):
             inside = False
         elif inside and not line.startswith("."):
             found.append(plain(line))
+    return found
+
+
+def commands(lines):
+    """The commands of example lines, a line ending in a backslash joined to the next."""
+    found, pending = [], ""
+    for line in lines:
+        if line.endswith("\\"):
+            pending += line[:-1]
+        else:
+            found.append(" ".join((pending + line).split()))
+            pending = ""
     return found
 
 
@@ -110,6 +129,19 @@ def main(program, page_file):
         if command.name not in runs:
             problems.append(f"{where}: no example runs {command.name}")
 
+    for example in commands(e for lines in page.values() for e in examples(lines)):
+        words = example.split()
+        for at, word in enumerate(words[:-1]):
+            if word == "--store" and words[at + 1] != SAMPLE_STORE:
+                problems.append(f"EXAMPLES: {example!r} reads the store {words[at + 1]}, "
+                                f"which a package does not install (the sample is {SAMPLE_STORE})")
+
+    for text in line.helps:
+        for help_line in text.splitlines():
+            described = VALUE_DESCRIPTION.match(help_line)
+            if described and re.search(r"[<>=]", described.group(1)):
+                problems.append(f"help: {help_line.strip()!r} gives its value as a formula")
+
     environment = {n for t in items(page.get("ENVIRONMENT", []))
                    for n in re.findall(r"[A-Z_]+", t)}
     named = {v for text in line.helps for v in VARIABLE.findall(text)}
@@ -119,5 +151,14 @@ def main(program, page_file):
     return report("man_page_test", problems)
 
 
+def print_examples(page_file):
+    page = parts(open(page_file, encoding="utf-8").read())
+    for example in commands(e for lines in page.values() for e in examples(lines)):
+        print(example)
+    return 0
+
+
 if __name__ == "__main__":
+    if sys.argv[1:2] == ["--examples"]:
+        sys.exit(print_examples(*sys.argv[2:]))
     sys.exit(main(*sys.argv[1:]))

@@ -1,7 +1,8 @@
 // The store as the live host holds it, held to cold reads: seeded random sequences of changes to
 // a store (files made, replaced by rename, written in place, removed, renamed and touched, valid
-// and invalid, with dates and priorities that tie; the preferences, designs and snapshots; now
-// and then a folder replaced or the watch's events lost), each told to the held store as the
+// and invalid, with dates and priorities that tie, projects of a few tasks and of about twenty;
+// the preferences, designs and snapshots; now and then a folder replaced, or a folder rewritten
+// and the watch's events of it lost), each told to the held store as the
 // store watch saw it. After every step each widget's entry, as a refresh through the held store
 // makes it, is the one a request that reads the store afresh makes at the same moment; at the
 // end also the one the `timeline` command prints.
@@ -65,9 +66,10 @@ class Records {
     }
     return name + ".json";
   }
-  // How often a record has the newest date, and a task is urgent: in a large store only a few do
-  // at first, so that the ones that tie with them lie anywhere in the listing.
-  double newest = 0.3, urgent = 0.08;
+  // How often a record has the newest date, a task is urgent, and a project is a long one: in a
+  // large store only a few are at first, so that the ones that tie with them lie anywhere in the
+  // listing.
+  double newest = 0.3, urgent = 0.08, longProject = 0.15;
 
   // One of a few dates, the newest of them the likeliest.
   std::string date() {
@@ -110,14 +112,30 @@ class Records {
     w.beginObject();
     w.key("name").string(title());
     w.key("items").beginArray();
-    for (std::size_t i = below(6); i > 0; --i) {
+    const auto task = [&](const char* priority, const char* status) {
       w.beginObject();
       w.key("id").string(uuid());
       w.key("title").string(title());
-      const std::size_t p = below(100);
-      w.key("priority").string(kPriorities[chance(urgent) ? 3 : p < 35 ? 2 : p < 70 ? 1 : 0]);
-      w.key("status").string(kStatuses[chance(0.6) ? 0 : 1 + below(2)]);
+      w.key("priority").string(priority);
+      w.key("status").string(status);
       w.endObject();
+    };
+    if (chance(longProject)) {
+      // About twenty active tasks, the one urgent task among the last: what a project holds
+      // beyond its first few tasks counts as much as they do.
+      const std::size_t tasks = 18 + below(5), late = tasks - 1 - below(2);
+      for (std::size_t i = 0; i < tasks; ++i) {
+        task(i == late ? kPriorities[3] : kPriorities[below(3)], kStatuses[0]);
+      }
+    } else {
+      for (std::size_t i = below(6); i > 0; --i) {
+        const std::size_t p = below(100);
+        task(kPriorities[chance(urgent) ? 3
+                         : p < 35       ? 2
+                         : p < 70       ? 1
+                                        : 0],
+             kStatuses[chance(0.6) ? 0 : 1 + below(2)]);
+      }
     }
     w.endArray();
     w.endObject();
@@ -258,6 +276,7 @@ class HeldStoreDifferential : public ::testing::TestWithParam<Shape> {
     const double files = static_cast<double>(GetParam().files);
     records_.newest = std::min(0.3, 6 / files);
     records_.urgent = std::min(0.08, 3 / files);
+    records_.longProject = std::min(0.15, 2 / files);
     for (const Folder& f : kRecordFolders) {
       const std::size_t count =
           f.place == StorePlace::feed ? GetParam().files / 4 + 1 : GetParam().files;
@@ -274,6 +293,7 @@ class HeldStoreDifferential : public ::testing::TestWithParam<Shape> {
     writeWhole(suitePath(), records_.suite());
     records_.newest = 0.3;
     records_.urgent = 0.08;
+    records_.longProject = 0.15;
   }
 
   fs::path suitePath() const {
@@ -412,8 +432,17 @@ class HeldStoreDifferential : public ::testing::TestWithParam<Shape> {
       said << "the folder replaced";
       return {{{f.place, std::nullopt}}, said.str()};
     }
+    // Every record of the folder rewritten where it stands, which the watch sees, and then its
+    // events lost: the held store is told only that anything may have changed.
+    std::vector<Touched> rewritten;
+    for (const std::string& n : names) {
+      if (fs::is_symlink(dir / n)) continue;
+      writeWhole(dir / n, recordFor(f.name));
+      rewritten.push_back({f.place, n});
+    }
     lost_ = true;
-    return {{}, "events lost"};
+    said << "every file rewritten, and the events lost";
+    return {rewritten, said.str()};
   }
 
   std::pair<std::vector<Touched>, std::string> changeDesigns() {
@@ -463,16 +492,26 @@ TEST_P(HeldStoreDifferential, EveryEntryIsTheColdOneAfterEveryStep) {
       // in the host when a refresh runs while the watch gathers.
       const bool late = records_.chance(0.15);
       ChangeSet noted;
+      bool lost = false;
       what.clear();
       for (std::size_t n = late ? 1 + records_.below(3) : 1; n > 0; --n) {
         auto [touched, said] = change();
         what += (what.empty() ? "" : "; ") + said;
-        noted.merge(watching.take(touched, said));
+        ChangeSet seen = watching.take(touched, said);
+        // Lost events: what the watch saw is not handed over, only that some were lost.
+        if (std::exchange(lost_, false)) {
+          lost = true;
+        } else {
+          noted.merge(seen);
+        }
         if (late) {
           for (const Placement& p : kPlacements) refreshWidget(p, at, store_.group(), &held);
         }
       }
-      if (std::exchange(lost_, false)) noted.overflow = true;
+      if (lost) {
+        noted = {};
+        noted.overflow = true;
+      }
       tellHeldStore(held, watching.folders(), noted);
     }
     for (const Placement& p : kPlacements) {

@@ -139,15 +139,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"output\" name is longer than 256 bytes"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST(Layout, WithoutAFileEveryWidgetStandsInEachOfItsFamiliesInBundleOrder) {
+TEST(Layout, WithoutAFileEveryWidgetStandsOnceInItsFirstFamilyInBundleOrder) {
   const std::vector<std::string> expected{
-      "AgentStatusWidget-systemSmall",     "AgentStatusWidget-systemMedium",
-      "FeedHighlightsWidget-systemMedium", "FeedHighlightsWidget-systemLarge",
-      "NewsDigestWidget-systemMedium",     "NewsDigestWidget-systemLarge",
-      "PipelineTriggerWidget-systemSmall", "PipelineTriggerWidget-systemMedium",
-      "ToDoFocusWidget-systemSmall",       "ToDoFocusWidget-systemMedium",
-      "CustomizableWidget-systemSmall",    "CustomizableWidget-systemMedium",
-      "CustomizableWidget-systemLarge"};
+      "AgentStatusWidget-systemSmall", "FeedHighlightsWidget-systemMedium",
+      "NewsDigestWidget-systemMedium", "PipelineTriggerWidget-systemSmall",
+      "ToDoFocusWidget-systemSmall",   "CustomizableWidget-systemSmall"};
   std::vector<std::string> ids;
   for (const Placement& p : defaultLayout().widgets) ids.push_back(p.id());
   EXPECT_EQ(ids, expected);

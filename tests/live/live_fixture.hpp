@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/orvane_widgets.hpp"
+#include "live/layout_file.hpp"
 #include "live/live_host.hpp"
 #include "records/date.hpp"
 #include "store/app_group.hpp"
@@ -80,6 +82,23 @@ class SampleStore {
   orvane::testing::TempStore store_;
   TempFolder config_;
 };
+
+// Every widget of the bundle in each of its families, in bundle order (13 placements): the tests
+// that look at a widget in a family other than its first place them all.
+inline Layout everyFamilyLayout() {
+  Layout layout;
+  for (const auto& widget : catalogue::OrvaneWidgets()) {
+    for (catalogue::WidgetFamily family : widget.supportedFamilies) {
+      layout.widgets.push_back({widget.kind, family});
+    }
+  }
+  return layout;
+}
+
+// Starts the run on a layout file that places every widget in each of its families.
+inline void placeEveryFamily(LiveOptions& o) {
+  saveLayoutFile(o.layoutFile, everyFamilyLayout());
+}
 
 // Runs the loop until `done` holds, or for `limit` at most; whether it holds.
 inline bool runUntil(boost::asio::io_context& loop, const std::function<bool()>& done,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <regex>
 #include <stdexcept>
 
 #include "live/live_fixture.hpp"
@@ -33,6 +34,7 @@ TEST(LiveFailures, ADrawingThatFailsKeepsTheLastPictureUntilADrawingWorks) {
   std::atomic<bool> failing = false;
   std::atomic<int> failures = 0;
   LiveRun run([&](LiveOptions& o) {
+    placeEveryFamily(o);
     o.drawProbe = [&](const std::string& drawn) {
       if (drawn != id || !failing) return;
       ++failures;
@@ -79,6 +81,7 @@ TEST(LiveFailures, ATimelineRequestThatFailsIsAskedAgain) {
   std::atomic<bool> failing = false;
   std::atomic<int> failures = 0;
   LiveRun run([&](LiveOptions& o) {
+    placeEveryFamily(o);
     o.refreshProbe = [&](const std::string& asked) {
       if (asked != id || !failing) return;
       ++failures;
@@ -105,6 +108,82 @@ TEST(LiveFailures, ATimelineRequestThatFailsIsAskedAgain) {
   EXPECT_NE(run.widget(id)->viewJson.find("Late news"), std::string::npos);
   EXPECT_EQ(run.version("NewsDigestWidget-systemMedium"), 2u);
 }
+
+// A first timeline request that keeps failing holds back neither the start nor a layout change
+// that adds the placement: after two seconds the widget's placeholder entry stands in, with its
+// view and pictures, while the request is asked again; once it works, the store is shown.
+struct FirstFailure {
+  const char* name;
+  catalogue::WidgetFamily family;
+  bool added;  // by a layout change, else placed from the start (in the default layout)
+};
+
+std::ostream& operator<<(std::ostream& os, const FirstFailure& f) {
+  return os << f.name;
+}
+
+class FirstTimelineFailing : public ::testing::TestWithParam<FirstFailure> {};
+
+TEST_P(FirstTimelineFailing, ShowsThePlaceholderUntilARequestWorks) {
+  const Placement placement{.kind = "ToDoFocusWidget", .family = GetParam().family};
+  const std::string id = placement.id();
+  const std::string family(catalogue::familyName(placement.family));
+  std::atomic<bool> failing = true;
+  std::atomic<int> failures = 0;
+  LiveRun run([&](LiveOptions& o) {
+    // Placed from the start, or not yet.
+    spill(o.layoutFile, R"({"widgets": [{"kind": "AgentStatusWidget", "family": "systemSmall"})" +
+                            std::string(GetParam().added ? "" : R"(, {"kind": "ToDoFocusWidget",
+                                                  "family": "systemSmall"})") +
+                            "]}");
+    o.refreshProbe = [&](const std::string& asked) {
+      if (asked != id || !failing) return;
+      ++failures;
+      throw std::runtime_error("the store went away");
+    };
+  });
+  ::testing::internal::CaptureStderr();
+  if (GetParam().added) {
+    run.start();
+    Layout layout = run.host->layout();
+    layout.widgets.push_back(placement);
+    EXPECT_EQ(run.change(layout), std::nullopt);
+  } else {
+    bool ready = false;
+    run.host->start([&] { ready = true; });
+    EXPECT_TRUE(run.until([&] { return ready; })) << "the start waits for the failing request";
+  }
+  const auto shown = run.widget(id);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(shown) << said;
+  EXPECT_GE(failures, 2) << "shown before the request had failed for two seconds";
+  const auto placeholder =
+      run.store.cold(shown->refreshedAt, {"placeholder", "ToDoFocusWidget", "--family", family});
+  // The placeholder's task gets a new id each time it is made.
+  const std::regex uuid("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}");
+  EXPECT_EQ(std::regex_replace(placeholder.out, uuid, "ID"),
+            std::regex_replace(shown->entryJson.text() + "\n", uuid, "ID"));
+  const auto view = run.store.cold(shown->refreshedAt, {"view", "ToDoFocusWidget", "--family",
+                                                        family, "--entry", "placeholder"});
+  EXPECT_EQ(std::regex_replace(view.out, uuid, "ID"),
+            std::regex_replace(shown->viewJson + "\n", uuid, "ID"));
+  EXPECT_FALSE(shown->png->empty());
+  EXPECT_NE(said.find("cannot refresh " + id + ": the store went away"), std::string::npos) << said;
+
+  failing = false;
+  ASSERT_TRUE(run.until([&] { return run.version(id) > shown->version; }));
+  const auto live = run.widget(id);
+  const auto timeline = run.store.cold(
+      live->refreshedAt, {"view", "ToDoFocusWidget", "--family", family, "--entry", "timeline"});
+  EXPECT_EQ(timeline.out, live->viewJson + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placements, FirstTimelineFailing,
+    ::testing::Values(
+        FirstFailure{"placed_at_the_start", catalogue::WidgetFamily::systemSmall, false},
+        FirstFailure{"added_by_a_change", catalogue::WidgetFamily::systemMedium, true}),
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace orvane::live

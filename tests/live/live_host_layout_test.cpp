@@ -106,7 +106,10 @@ std::vector<std::string> filesIn(const fs::path& folder) {
 TEST(LiveLayout, ThePngFolderHoldsThePictureOfEveryPlacedWidgetAndNothingElse) {
   TempFolder folder;
   const fs::path pngs = folder.path() / "pngs";
-  LiveRun run([&](LiveOptions& o) { o.pngDir = pngs; });
+  LiveRun run([&](LiveOptions& o) {
+    placeEveryFamily(o);
+    o.pngDir = pngs;
+  });
   run.start();
   std::vector<std::string> expected;
   for (const auto& w : run.host->widgets()) expected.push_back(w->id + ".png");

@@ -19,6 +19,7 @@ class LiveMatchesCold : public ::testing::Test {
     o.clock = LiveClock::from(kSampleNow, 1e-6);
     o.layoutFile = store_.layoutFile();
     o.opener = "/nonexistent/opener";
+    placeEveryFamily(o);
     return o;
   }
 
@@ -34,6 +35,12 @@ TEST_F(LiveMatchesCold, EntryReloadDateTreeAndPictureOfEveryPlacement) {
   const auto widgets = host.widgets();
   ASSERT_EQ(widgets.size(), 13u);
   TempFolder pictures;
+  const auto svgOf = [&](const std::shared_ptr<const WidgetState>& w) {
+    std::shared_ptr<const std::string> svg;
+    host.svg(w, [&](std::shared_ptr<const std::string> s) { svg = std::move(s); });
+    EXPECT_TRUE(runUntil(loop_, [&] { return svg != nullptr; }));
+    return svg ? svg : std::make_shared<const std::string>();
+  };
   for (const auto& w : widgets) {
     SCOPED_TRACE(w->id);
     EXPECT_EQ(w->version, 1u);
@@ -51,7 +58,7 @@ TEST_F(LiveMatchesCold, EntryReloadDateTreeAndPictureOfEveryPlacement) {
                                      "timeline", "-o", png.string()});
     ASSERT_EQ(render.exitStatus, 0) << render.err;
     EXPECT_TRUE(slurp(png) == *w->png) << "the PNG differs from render's";
-    EXPECT_EQ(w->svg->rfind("<?xml", 0), 0u);
+    EXPECT_EQ(svgOf(w)->rfind("<?xml", 0), 0u);
   }
 }
 

@@ -65,7 +65,12 @@ TEST(LiveSchedule, AReloadDateTheClockSkipsPastIsActedOnAtTheNextLook) {
 
 TEST(LiveSchedule, AReloadDateAtTheRequestIsAskedForAtMostOnceASecond) {
   Requests requests;
-  LiveRun run([&](LiveOptions& o) { o.refreshProbe = requests.probe(); }, 1);
+  LiveRun run(
+      [&](LiveOptions& o) {
+        placeEveryFamily(o);
+        o.refreshProbe = requests.probe();
+      },
+      1);
   const fs::path config = run.store.container() / "WidgetConfigs" / "morning-briefing.json";
   spill(config, std::regex_replace(slurp(config), std::regex("\"refreshCadence\": 900"),
                                    "\"refreshCadence\": 0"));

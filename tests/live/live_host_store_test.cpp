@@ -19,6 +19,7 @@ TEST(LiveStore, AFeedFileWrittenIsShownAndOnlyTheFeedIsAskedAgain) {
   std::mutex mutex;
   std::map<std::string, int> requests;
   LiveRun run([&](LiveOptions& o) {
+    placeEveryFamily(o);
     o.refreshProbe = [&](const std::string& id) {
       std::lock_guard lock(mutex);
       ++requests[id];
@@ -52,7 +53,10 @@ TEST(LiveStore, AFeedFileWrittenIsShownAndOnlyTheFeedIsAskedAgain) {
 TEST(LiveStore, WithTheWatchLimitLoweredTheStoreIsStillFollowed) {
   ::testing::internal::CaptureStderr();
   {
-    LiveRun run([](LiveOptions& o) { o.maxWatches = 2; });
+    LiveRun run([](LiveOptions& o) {
+      placeEveryFamily(o);
+      o.maxWatches = 2;
+    });
     run.start();
     spill(run.store.container() / "AIFeedWidgetSummaries" / "item-99.json", kNewFeedItem);
     EXPECT_TRUE(run.until([&] { return run.version("FeedHighlightsWidget-systemLarge") >= 2; }));

@@ -16,7 +16,7 @@ using catalogue::WidgetFamily;
 using namespace std::chrono_literals;
 
 TEST(LiveVersions, ARefreshWithTheSameTreeKeepsTheVersion) {
-  LiveRun run({}, 1);  // a clock at real speed, so each refresh has its own moment
+  LiveRun run(placeEveryFamily, 1);  // a clock at real speed, so each refresh has its own moment
   run.start();
   const auto before = run.widget("ToDoFocusWidget-systemMedium");
   const fs::path project = run.store.container() / "ToDo" / "project-home.json";
@@ -33,7 +33,7 @@ TEST(LiveVersions, ARefreshWithTheSameTreeKeepsTheVersion) {
 }
 
 TEST(LiveVersions, AThumbnailsPixelsChangingUnderTheSameTreeMakeANewVersion) {
-  LiveRun run;
+  LiveRun run(placeEveryFamily);
   run.start();
   const std::string id = "FeedHighlightsWidget-systemLarge";
   const auto before = run.widget(id);
@@ -71,6 +71,7 @@ TEST(LiveVersions, AChangeDuringARefreshIsFollowedByAnotherRefresh) {
   std::condition_variable changed;
   bool holding = false, held = false, release = false;
   LiveRun run([&](LiveOptions& o) {
+    placeEveryFamily(o);
     o.refreshProbe = [&](const std::string& refreshed) {
       std::unique_lock lock(mutex);
       if (refreshed != id || !holding || held) return;
@@ -111,7 +112,7 @@ TEST(LiveVersions, AChangeDuringARefreshIsFollowedByAnotherRefresh) {
 }
 
 TEST(LiveVersions, APlacementRemovedAndAddedAgainGoesOnFromItsLastVersion) {
-  LiveRun run;
+  LiveRun run(placeEveryFamily);
   run.start();
   const std::string id = "NewsDigestWidget-systemLarge";
   // A digest newer than the sample's gives version 2.

@@ -107,6 +107,31 @@ inline const std::vector<StoreCase>& storeCases() {
        [](const CaseStore& s) { spill(s.outside.path() / "a" / "cover.png", "png"); },
        {{P::feedThumbnails, "cover.png"}},
        {"cover.png"}},
+      // A record file kept elsewhere and linked in: a write where it points is a write to it,
+      // and so is one to a file that a link made later points to.
+      {"file_linked_elsewhere_written",
+       [](const CaseStore& s) {
+         renameOrFail(s.container() / "ToDo" / "project-home.json", s.outside.path() / "home.json");
+         fs::create_symlink(s.outside.path() / "home.json",
+                            s.container() / "ToDo" / "project-home.json");
+       },
+       [](const CaseStore& s) { spill(s.outside.path() / "home.json", "{}"); },
+       {{P::toDo, "project-home.json"}},
+       {},
+       [](const CaseStore& s) {
+         spill(s.outside.path() / ".home.json.new", "[]");
+         renameOrFail(s.outside.path() / ".home.json.new", s.outside.path() / "home.json");
+       },
+       {{P::toDo, "project-home.json"}}},
+      {"link_made_to_a_file_elsewhere",
+       [](const CaseStore& s) { spill(s.outside.path() / "later.json", "{}"); },
+       [](const CaseStore& s) {
+         fs::create_symlink(s.outside.path() / "later.json", s.container() / "ToDo" / "later.json");
+       },
+       {{P::toDo, "later.json"}},
+       {"later.json"},
+       [](const CaseStore& s) { spill(s.outside.path() / "later.json", "[1]"); },
+       {{P::toDo, "later.json"}}},
       {"suite_written",
        [](const CaseStore&) {},
        [](const CaseStore& s) {

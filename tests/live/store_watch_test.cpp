@@ -147,10 +147,41 @@ TEST(StoreWatch, FallingBackToScanningIsSaidOnceOnStandardError) {
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
+// Each folder a link points into costs a watch: past a bound the store is scanned instead, and
+// writes where the links point are still seen.
+TEST(StoreWatch, LinksIntoTooManyFoldersAreScannedInstead) {
+  CaseStore store;
+  for (int i = 0; i < 65; ++i) {
+    const std::string n = std::to_string(i);
+    spill(store.outside.path() / n / "task.json", "{}");
+    fs::create_symlink(store.outside.path() / n / "task.json",
+                       store.container() / "ToDo" / ("linked-" + n + ".json"));
+  }
+  ::testing::internal::CaptureStderr();
+  Watching watching(store.group(), std::nullopt);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(watching.scanning());
+  EXPECT_NE(said.find("links"), std::string::npos) << said;
+  runFor(watching.loop(), 200ms);
+  watching.noted = {};
+  spill(store.outside.path() / "30" / "task.json", "[1, 2]");
+  EXPECT_TRUE(watching.waitFor({{StorePlace::toDo, "linked-30.json"}}));
+}
+
 TEST(StoreWatch, LostEventsMakeEveryPlaceSuspect) {
+  // The queue is filled to the kernel's limit of queued events, which must be known and small
+  // enough to fill in a moment.
   std::ifstream limitFile("/proc/sys/fs/inotify/max_queued_events");
   long limit = 0;
-  if (!(limitFile >> limit) || limit > 200000) GTEST_SKIP() << "the event queue is too long here";
+  if (!(limitFile >> limit)) {
+    GTEST_SKIP() << "/proc/sys/fs/inotify/max_queued_events cannot be read, so the events it "
+                    "takes to lose some are not known";
+  }
+  if (limit > 200000) {
+    GTEST_SKIP() << "fs.inotify.max_queued_events is " << limit
+                 << " here: making that many files to lose events takes too long (at most "
+                    "200000 are made)";
+  }
   CaseStore store;
   Watching watching(store.group(), std::nullopt);
   // The loop does not run, so the queue fills up and the kernel drops what does not fit.

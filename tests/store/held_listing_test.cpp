@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "support/temp_store.hpp"
@@ -173,6 +173,15 @@ INSTANTIATE_TEST_SUITE_P(
                            {},
                            "e.json",
                            "(none)"},
+                      // Read just after it was written: another write in the same tick
+                      // could have left the stamp it was read under.
+                      Case{"told_of_unchanged_right_after_its_write",
+                           [](const fs::path&) {},
+                           DirectoryChanges{{"a.json"}, {}, false},
+                           1,
+                           {},
+                           "a.json",
+                           "text of a.json"},
                       Case{"nothing_read",
                            [](const fs::path& d) { spill(d / "notes.txt", "more notes"); },
                            DirectoryChanges{{"notes.txt"}, {}, false},

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -26,8 +27,14 @@ pid_t spawnHostProgram(const std::vector<std::string>& args,
                        const std::filesystem::path& program) {
   std::vector<std::string> argStrings{program.string()};
   argStrings.insert(argStrings.end(), args.begin(), args.end());
-  std::vector<std::string> envStrings{"HOME=" + home.string(), "PATH=/usr/bin:/bin"};
-  envStrings.insert(envStrings.end(), environment.begin(), environment.end());
+  // A name the caller gives replaces the default one.
+  std::vector<std::string> envStrings(environment.begin(), environment.end());
+  for (const std::string& fallback : {"HOME=" + home.string(), std::string("PATH=/usr/bin:/bin")}) {
+    const std::string name = fallback.substr(0, fallback.find('=') + 1);
+    if (std::ranges::none_of(environment,
+                             [&](const std::string& e) { return e.starts_with(name); }))
+      envStrings.push_back(fallback);
+  }
   std::vector<char*> argv, envp;
   for (auto& s : argStrings) argv.push_back(s.data());
   argv.push_back(nullptr);

@@ -19,7 +19,8 @@ struct HostRun {
 };
 
 // Runs the program with these arguments; `environment` entries ("NAME=value") are added to a
-// minimal environment with HOME pointing at an empty temporary folder.
+// minimal environment with HOME pointing at an empty temporary folder (they replace HOME and
+// PATH when they name them).
 HostRun runHostProgram(const std::vector<std::string>& args,
                        const std::vector<std::string>& environment = {});
 

@@ -167,6 +167,22 @@ TEST(DecodePng, GivesTheImageLoadersVerdictOnEveryTruncationAndChangedByte) {
   }
 }
 
+// Made smaller while it is read, an interlaced image comes out as the same image stored row by
+// row: each pass's pixels are added where they lie.
+TEST(DecodePng, MakesInterlacedAndPlainImagesSmallerAlike) {
+  for (const int color : {PNG_COLOR_TYPE_RGB_ALPHA, PNG_COLOR_TYPE_PALETTE}) {
+    const int depth = color == PNG_COLOR_TYPE_PALETTE ? 4 : 8;
+    const std::string plain = encode({"plain", 401, 299, color, depth, false, true});
+    const std::string interlaced = encode({"interlaced", 401, 299, color, depth, true, true});
+    const auto a = decodePng(plain, 100), b = decodePng(interlaced, 100);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->pixelWidth, 134);
+    EXPECT_EQ(a->pixelHeight, 100);
+    EXPECT_EQ(a->fileWidth, 401);
+    EXPECT_TRUE(verdict(a) == verdict(b)) << "colour type " << color;
+  }
+}
+
 TEST(DecodeImage, SendsPngToTheLibpngReader) {
   const std::string bytes = encode(kVariants[0]);
   EXPECT_TRUE(hasPngSignature(bytes));

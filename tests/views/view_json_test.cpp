@@ -93,7 +93,8 @@ TEST_F(ViewJSON, LinksAndImages) {
   EXPECT_FALSE(has(withURL["children"].at(0), "file"));
   EXPECT_TRUE(json(link(std::nullopt, verbatim("x")))["destination"].is_null());
 
-  auto pixels = std::make_shared<const DecodedImage>(DecodedImage{3, 2, std::vector<uint8_t>(24)});
+  auto pixels =
+      std::make_shared<const DecodedImage>(DecodedImage{3, 2, std::vector<uint8_t>(24), 3, 2});
   const element file = json(decodedImage("FeedThumbnails/a.png", pixels));
   EXPECT_EQ(str(file["type"]), "Image");
   EXPECT_EQ(str(file["file"]), "FeedThumbnails/a.png");

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "http_client.hpp"
+#include "live/layout.hpp"
 #include "live_server.hpp"
 #include "serve_store.hpp"
 
@@ -26,7 +27,24 @@ std::ostream& operator<<(std::ostream& os, const Case& c) {
   return os << c.name;
 }
 
-class Errors : public SharedServedStore<::testing::TestWithParam<Case>> {};
+class Errors : public SharedServedStore<::testing::TestWithParam<Case>> {
+ protected:
+  // A row that changed the layout or stopped the host fails on its own checks; the rows after
+  // it get a host as it was at the start, so that they do not fail with it.
+  void TearDown() override {
+    if (!asAtTheStart()) restartServedStore();
+  }
+
+  static bool asAtTheStart() {
+    if (std::filesystem::exists(server().layoutFile())) return false;
+    try {
+      const auto layout = httpRequest(server().port(), "GET", "/api/layout");
+      return layout.status == 200 && live::parseLayout(layout.body) == live::defaultLayout();
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+};
 
 std::string filled(std::string text, std::uint16_t port, const std::string& token) {
   for (const auto& [mark, value] :
@@ -46,6 +64,7 @@ TEST_P(Errors, AreAnsweredWithTheirStatusAndAJsonError) {
   for (const auto& name : reply->headerNames) {
     EXPECT_FALSE(name.starts_with("access-control-")) << name;
   }
+  EXPECT_EQ(reply->header("cross-origin-resource-policy"), "same-origin");
   if (reply->status >= 400) {
     EXPECT_EQ(reply->header("content-type"), "application/json");
     simdjson::dom::parser parser;

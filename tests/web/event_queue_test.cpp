@@ -17,10 +17,20 @@ live::Event widget(std::string id, std::uint64_t version) {
 live::Event layout(std::vector<std::string> ids) {
   return live::LayoutEvent{std::move(ids)};
 }
+live::Event notices(std::vector<std::string> texts) {
+  live::NoticeEvent e;
+  for (auto& text : texts) e.notices.push_back({"k" + text, std::move(text)});
+  return e;
+}
 
 std::string describe(const live::Event& e) {
   if (const auto* w = std::get_if<live::WidgetEvent>(&e)) {
     return w->id + "@" + std::to_string(w->version);
+  }
+  if (const auto* n = std::get_if<live::NoticeEvent>(&e)) {
+    std::string text = "notices:";
+    for (const auto& notice : n->notices) text += " " + notice.text;
+    return text;
   }
   std::string text = "[";
   for (const auto& id : std::get<live::LayoutEvent>(e).ids) text += id + " ";
@@ -77,7 +87,17 @@ INSTANTIATE_TEST_SUITE_P(
              {"[a ]", "[a b ]"}},
         Case{"too many layout events fold into the last layout and its widgets latest versions",
              manyLayouts(),
-             {"[a b ]", "a@2", "b@2", "[b c ]", "c@2"}}),
+             {"[a b ]", "a@2", "b@2", "[b c ]", "c@2"}},
+        Case{"a notice event replaces a waiting one, and a widget event looks past it",
+             {widget("a", 1), notices({"x"}), widget("b", 1), notices({"x", "y"}), widget("a", 2)},
+             {"a@2", "b@1", "notices: x y"}},
+        Case{"the latest notices outlive a fold",
+             [] {
+               auto events = manyLayouts();
+               events.insert(events.begin() + 2, notices({"x"}));
+               return events;
+             }(),
+             {"[a b ]", "notices: x", "a@2", "b@2", "[b c ]", "c@2"}}),
     [](const auto& tested) {
       std::string name = tested.param.name;
       for (char& c : name) {
@@ -129,6 +149,10 @@ TEST(EventText, IsAnEventNameADataLineAndAnEmptyLine) {
             "event: widget\ndata: {\"id\":\"AgentStatusWidget-systemSmall\",\"version\":3}\n\n");
   EXPECT_EQ(eventText(layout({"A-systemSmall", "B-systemLarge"})),
             "event: layout\ndata: {\"widgets\":[\"A-systemSmall\",\"B-systemLarge\"]}\n\n");
+  EXPECT_EQ(eventText(live::NoticeEvent{{{"opener", "No \"application\""}}}),
+            "event: notice\ndata: {\"notices\":[{\"key\":\"opener\",\"text\":\"No "
+            "\\\"application\\\"\"}]}\n\n");
+  EXPECT_EQ(eventText(live::NoticeEvent{}), "event: notice\ndata: {\"notices\":[]}\n\n");
 }
 
 }  // namespace

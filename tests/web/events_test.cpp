@@ -51,7 +51,7 @@ TEST(Events, AStoreWriteGivesANewVersionItsEventAndANewPicture) {
   ServedStore served;
   auto& [store, server] = served;
   EventReader events(server.port());
-  EXPECT_EQ(initialEvents(events, 13).size(), 13u);
+  EXPECT_EQ(initialEvents(events, 6).size(), 6u);
   const auto before = versionOf(server, kFeed);
   const auto oldTag = "\"" + std::to_string(before) + "\"";
 
@@ -90,6 +90,48 @@ TEST(Events, ALayoutChangeGivesALayoutEventThenTheAddedWidgets) {
       R"({"widgets":["PipelineTriggerWidget-systemMedium","AgentStatusWidget-systemSmall"]})");
   EXPECT_EQ(next[1].name, "widget");
   EXPECT_EQ(jsonAt(next[1].data, "/id"), "\"PipelineTriggerWidget-systemMedium\"");
+}
+
+TEST(Events, ANoticeEventComesEachTimeTheNoticesChangeAndNeverOnConnecting) {
+  LiveServerOptions o;
+  o.layoutJson = R"({"widgets": [{"kind": "AgentStatusWidget", "family": "systemSmall"}]})";
+  ServedStore served(o);
+  auto& [store, server] = served;
+  const auto set = [&](std::string key, std::optional<std::string> text) {
+    server.onLoop([&](live::LiveHost& live, web::Server&) { live.setNotice(key, text); });
+  };
+  set("layout", "The layout file is broken");
+  EventReader events(server.port());
+  // On connecting, the widgets only: the page reads the notices when its stream opens.
+  const auto first = initialEvents(events, 1);
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].name, "widget");
+  EXPECT_EQ(jsonAt(httpRequest(server.port(), "GET", "/api/notices").body),
+            R"({"notices":[{"key":"layout","text":"The layout file is broken"}]})");
+
+  // Each change read before the next, so that none replaces another waiting to be sent.
+  const auto changeAndRead =
+      [&](const std::vector<std::pair<std::string, std::optional<std::string>>>& changes) {
+        for (const auto& [key, text] : changes) set(key, text);
+        const auto read = initialEvents(events, 1);
+        if (read.size() != 1u || read[0].name != "notice") {
+          ADD_FAILURE() << "no notice event";
+          return std::string();
+        }
+        return jsonAt(read[0].data);
+      };
+  EXPECT_EQ(changeAndRead({{"opener", "No application opens links"}}),
+            R"({"notices":[{"key":"layout","text":"The layout file is broken"},)"
+            R"({"key":"opener","text":"No application opens links"}]})");
+  // The same text again changes nothing; a notice keeps its place when its text changes.
+  EXPECT_EQ(changeAndRead({{"opener", "No application opens links"},
+                           {"layout", "The layout file is broken \"again\""}}),
+            R"({"notices":[{"key":"layout","text":"The layout file is broken \"again\""},)"
+            R"({"key":"opener","text":"No application opens links"}]})");
+  EXPECT_EQ(changeAndRead({{"nothing", std::nullopt}, {"layout", std::nullopt}}),
+            R"({"notices":[{"key":"opener","text":"No application opens links"}]})");
+  EXPECT_EQ(changeAndRead({{"opener", std::nullopt}}), R"({"notices":[]})");
+  EXPECT_EQ(jsonAt(httpRequest(server.port(), "GET", "/api/notices").body), R"({"notices":[]})");
 }
 
 TEST(Events, ACommentKeepsAQuietStreamOpen) {

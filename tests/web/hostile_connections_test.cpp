@@ -1,6 +1,7 @@
 // Connections that try to wear the host down or slip a request past its checks: a body whose end
-// cannot be told followed by a second request, a hundred clients that send a byte a second, and
-// more connections than the cap, counted in the host's own descriptors.
+// cannot be told followed by a second request, a hundred clients that send a byte a second, more
+// connections than the cap, counted in the host's own descriptors, and event streams that are
+// never read.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -173,6 +174,107 @@ TEST(HostileConnections, MoreConnectionsThanTheCapNeverExhaustTheHostsDescriptor
             baseline);
   EXPECT_EQ(httpRequest(port, "GET", "/api/layout").status, 200);
   EXPECT_EQ(serve->end(SIGTERM), 0) << serve->errors();
+}
+
+std::string eventsRequest(std::uint16_t port) {
+  return "GET /events HTTP/1.1\r\n" + hostLine(port) + "Accept: text/event-stream\r\n\r\n";
+}
+
+// Six hundred event streams whose readers never read (their receive buffers as small as the
+// system allows), more than the host may hold at once: however they come, other requests are
+// answered throughout, and the streams the host keeps hold at most half of its connections.
+TEST(HostileConnections, SixHundredStreamsNeverReadLeaveRoomForOtherRequests) {
+  constexpr rlim_t kLimit = 400;
+  const std::size_t cap = web::connectionCap(web::ServerOptions{}.maxConnections, kLimit);
+  ASSERT_LT(cap, 600u);
+  TempStore store;
+  fillServeStore(store);
+  std::optional<ServeProcess> serve;
+  {
+    const LowerDescriptorLimit lowered(kLimit);
+    serve.emplace(hostArguments(store, kServeStart, {"serve", "--port", "0"}));
+  }
+  const auto line = serve->firstLine();
+  ASSERT_TRUE(line) << serve->errors();
+  const auto port = static_cast<std::uint16_t>(std::stoi(line->substr(line->rfind(':') + 1)));
+
+  std::vector<std::unique_ptr<RawConnection>> streams;
+  std::size_t servedMeanwhile = 0;
+  for (int i = 0; i < 600; ++i) {
+    streams.push_back(std::make_unique<RawConnection>(port, 1));
+    streams.back()->send(eventsRequest(port));
+    if (i % 50 == 49) {
+      EXPECT_EQ(httpRequest(port, "GET", "/api/layout").status, 200) << "after " << i + 1;
+      ++servedMeanwhile;
+    }
+  }
+  // Held for a while: the streams kept open are still there, and others are still answered.
+  const auto start = Clock::now();
+  while (Clock::now() - start < 3s) {
+    EXPECT_EQ(httpRequest(port, "GET", "/api/widgets").status, 200);
+    EXPECT_EQ(httpRequest(port, "GET", "/").status, 200);
+    ++servedMeanwhile;
+    std::this_thread::sleep_for(200ms);
+  }
+  EXPECT_GT(servedMeanwhile, 12u);
+  // Only now read: each stream either opened or was refused as one too many (or closed at the
+  // cap, unanswered).
+  std::size_t opened = 0, refused = 0;
+  for (auto& stream : streams) {
+    const std::string head = stream->readUntil("\r\n", 0ms);
+    if (head.starts_with("HTTP/1.1 200")) ++opened;
+    if (head.starts_with("HTTP/1.1 503")) ++refused;
+  }
+  EXPECT_LE(opened, cap / 2);
+  EXPECT_GT(opened, 0u);
+  EXPECT_GT(refused, 0u);
+  streams.clear();
+  EXPECT_EQ(httpRequest(port, "GET", "/api/layout").status, 200);
+  EXPECT_EQ(serve->end(SIGTERM), 0) << serve->errors();
+}
+
+// A stream whose reader takes nothing, while the host has something to send it (here a comment
+// every few milliseconds), is closed once the stall timeout has passed: its room goes to another
+// stream, which gets the whole state from the start. A stream that is read stays.
+TEST(HostileConnections, AStreamWhoseReaderTakesNothingIsClosedAndItsRoomGivenToAnother) {
+  LiveServerOptions o;
+  o.server.maxConnections = 4;  // two streams at most
+  o.server.keepAliveInterval = 2ms;
+  o.server.streamStallTimeout = 1s;
+  ServedStore served(o);
+  auto& [store, server] = served;
+  EventReader reading(server.port());
+  ASSERT_EQ(reading.head().status, 200);
+  RawConnection stalled(server.port(), 1);
+  stalled.send(eventsRequest(server.port()));
+  std::this_thread::sleep_for(200ms);
+  {
+    EventReader over(server.port());
+    EXPECT_EQ(over.head().status, 503) << "a third stream of four connections";
+  }
+  std::optional<EventReader> next;
+  for (const auto start = Clock::now(); Clock::now() - start < kPatience;) {
+    for (int i = 0; i < 100 && reading.next(1ms); ++i) {
+    }
+    next.emplace(server.port());
+    if (next->head().status == 200) break;
+    next.reset();
+    std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_TRUE(next) << "the stalled stream kept its room";
+  std::size_t widgets = 0;
+  while (const auto block = next->next(5s)) {
+    const auto event = parseEventBlock(*block);
+    if (event && event->name == "widget") ++widgets;
+    if (widgets == 6) break;
+  }
+  EXPECT_EQ(widgets, 6u) << "the new stream did not get the whole state";
+  std::size_t comments = 0;
+  for (const auto start = Clock::now(); Clock::now() - start < 2s;) {
+    if (reading.next(100ms)) ++comments;
+  }
+  EXPECT_GT(comments, 0u) << "the stream that is read was closed";
+  EXPECT_FALSE(reading.endsWithin(0ms));
 }
 
 }  // namespace

@@ -90,8 +90,9 @@ HttpReply replyOf(const http::response<http::string_body>& response) {
   return reply;
 }
 
-int connectRaw(std::uint16_t port) {
+int connectRaw(std::uint16_t port, std::optional<int> receiveBuffer = std::nullopt) {
   const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (receiveBuffer) ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &*receiveBuffer, sizeof(int));
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(port);
@@ -144,6 +145,9 @@ std::optional<HttpReply> rawRequest(std::uint16_t port, const std::string& bytes
 }
 
 RawConnection::RawConnection(std::uint16_t port) : socket_(connectRaw(port)) {}
+
+RawConnection::RawConnection(std::uint16_t port, int receiveBuffer)
+    : socket_(connectRaw(port, receiveBuffer)) {}
 
 RawConnection::~RawConnection() {
   ::close(socket_);

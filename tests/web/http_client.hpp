@@ -40,6 +40,9 @@ std::optional<HttpReply> rawRequest(std::uint16_t port, const std::string& bytes
 class RawConnection {
  public:
   explicit RawConnection(std::uint16_t port);
+  // With the socket's receive buffer at `receiveBuffer` bytes (the system's least, for a small
+  // number): a reader that never reads then takes almost nothing.
+  RawConnection(std::uint16_t port, int receiveBuffer);
   ~RawConnection();
   RawConnection(const RawConnection&) = delete;
   RawConnection& operator=(const RawConnection&) = delete;

@@ -2,13 +2,15 @@
 // always the old layout or the new one, never a part of either; a change that was answered is the
 // one on disk; and `serve` starts on whatever is left. ORVANE_KILL_ROUNDS sets how many rounds
 // (20 unless set; scripts/layout-kills runs 200), ORVANE_KILL_SEED the moments' seed (one is
-// drawn, and said when a round fails).
+// drawn unless set, and printed either way, so that a run can be repeated). The temporary files
+// the kills left in the middle of saves are gone once `serve` has started again.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <thread>
 
@@ -42,6 +44,8 @@ const std::vector<std::string> kLayouts{
 TEST(LayoutKills, TheFileIsTheOldOrTheNewLayoutAndServeStartsOnIt) {
   const unsigned rounds = setting("ORVANE_KILL_ROUNDS", 20);
   const unsigned seed = setting("ORVANE_KILL_SEED", std::random_device{}());
+  std::cout << "ORVANE_KILL_SEED=" << seed << std::endl;
+  RecordProperty("seed", std::to_string(seed));
   SCOPED_TRACE("ORVANE_KILL_SEED=" + std::to_string(seed));
   std::mt19937 random(seed);
   // Half the rounds are killed within 3 ms of the request, where the save (written, flushed,
@@ -88,11 +92,11 @@ TEST(LayoutKills, TheFileIsTheOldOrTheNewLayoutAndServeStartsOnIt) {
   RecordProperty("kept_the_old_layout", static_cast<int>(kept));
   RecordProperty("held_the_new_layout", static_cast<int>(replaced));
   RecordProperty("answered_before_the_kill", static_cast<int>(answered));
-  // A kill in the middle of a save leaves its temporary file (never read) behind.
-  RecordProperty(
-      "temporaries_left",
-      static_cast<int>(
-          std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()) - 1));
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(file.parent_path())) {
+    names.push_back(e.path().filename());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"layout.json"}) << "left by saves cut short";
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ LiveServer::LiveServer(const TempStore& store, LiveServerOptions options) {
   o.clock = live::LiveClock::from(*records::parseRFC3339(kServeStart), 1);
   o.layoutFile = layoutFile_;
   o.opener = options.opener;
+  o.drawProbe = std::move(options.drawProbe);
+  o.refreshProbe = std::move(options.refreshProbe);
   live_ = std::make_unique<live::LiveHost>(loop_, o);
   server_ = std::make_unique<web::Server>(loop_, *live_, options.server);
   work_.emplace(loop_.get_executor());

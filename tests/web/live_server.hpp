@@ -28,6 +28,9 @@ struct LiveServerOptions {
   }();
   std::optional<std::string> layoutJson;  // the layout file's text; none: no file
   std::string opener = "/bin/true";
+  // The live host's probes (LiveOptions): a drawing or a timeline request that fails or waits.
+  std::function<void(const std::string& id)> drawProbe;
+  std::function<void(const std::string& id)> refreshProbe;
 };
 
 class LiveServer {
@@ -75,6 +78,13 @@ class SharedServedStore : public Base {
   static void TearDownTestSuite() {
     delete served_;
     served_ = nullptr;
+  }
+  // A fresh store and server in place of the shared ones, for the tests after one that left
+  // them changed.
+  static void restartServedStore() {
+    delete served_;
+    served_ = nullptr;
+    served_ = new ServedStore();
   }
   static TempStore& store() { return served_->store; }
   static LiveServer& server() { return served_->server; }

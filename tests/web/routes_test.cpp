@@ -2,23 +2,30 @@
 // the same store at the same moment.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <set>
+#include <thread>
 
 #include "catalogue/widget_family.hpp"
 #include "http_client.hpp"
 #include "live/layout.hpp"
 #include "live_server.hpp"
+#include "render/widget_geometry.hpp"
 #include "serve_store.hpp"
 #include "support/run_host.hpp"
 
 namespace orvane::testing {
 namespace {
 
+// No other origin may read an answer, nor load it into a page of its own.
 void expectNoCrossOriginHeaders(const HttpReply& reply) {
   for (const auto& name : reply.headerNames) {
     EXPECT_FALSE(name.starts_with("access-control-")) << name;
   }
+  EXPECT_EQ(reply.header("cross-origin-resource-policy"), "same-origin");
 }
 
 class Routes : public SharedServedStore<::testing::Test> {
@@ -96,7 +103,7 @@ TEST_F(Routes, WidgetsAreTheLayoutsPlacementsWithTheTimelineCommandsEntries) {
 }
 
 TEST_F(Routes, PicturesAreTaggedWithTheirVersionAndDrawnAsRenderDrawsThem) {
-  const std::string id = "PipelineTriggerWidget-systemMedium";
+  const std::string id = "PipelineTriggerWidget-systemSmall";
   const auto widget = get("/api/widgets/" + id);
   const std::string version = jsonAt(widget.body, "/version");
   const std::string refreshedAt = jsonAt(widget.body, "/refreshedAt");
@@ -107,7 +114,7 @@ TEST_F(Routes, PicturesAreTaggedWithTheirVersionAndDrawnAsRenderDrawsThem) {
   EXPECT_EQ(png.header("etag"), "\"" + version + "\"");
   const auto file = server().folder() / "render.png";
   command(refreshedAt.substr(1, refreshedAt.size() - 2),
-          {"render", "PipelineTriggerWidget", "--family", "systemMedium", "--entry", "timeline",
+          {"render", "PipelineTriggerWidget", "--family", "systemSmall", "--entry", "timeline",
            "-o", file.string()});
   EXPECT_EQ(png.body, fileText(file).value_or("")) << "not the picture render draws";
 
@@ -125,6 +132,71 @@ TEST_F(Routes, PicturesAreTaggedWithTheirVersionAndDrawnAsRenderDrawsThem) {
     const auto other = get("/widgets/" + id + picture, {{"If-None-Match", "\"0\""}});
     EXPECT_EQ(other.status, 200) << picture;
   }
+}
+
+// A picture as drawn, in a form that does not depend on what else the process drew before: the
+// drawing library numbers an SVG's surfaces by a count that runs across the whole process.
+std::string drawn(const std::string& format, const std::string& bytes) {
+  if (format != "svg") return bytes;
+  static const std::regex surface("surface[0-9]+");
+  return std::regex_replace(bytes, surface, "surface");
+}
+
+// A later version's pictures are that version's, however the earlier ones were asked for: what a
+// client keeps by its tag is never an older picture under a newer tag.
+TEST(RoutesVersions, ALaterVersionsPicturesAreDrawnFromIt) {
+  LiveServerOptions options;
+  options.layoutJson =
+      R"({"widgets": [{"kind": "PipelineTriggerWidget", "family": "systemMedium"}]})";
+  ServedStore served(options);
+  auto& [store, server] = served;
+  const std::string id = "PipelineTriggerWidget-systemMedium";
+  const auto get = [&](const std::string& target) {
+    return httpRequest(server.port(), "GET", target);
+  };
+  const auto first = get("/api/widgets/" + id);
+  const std::string firstVersion = jsonAt(first.body, "/version");
+  std::map<std::string, HttpReply> before;
+  for (const std::string picture : {".png", ".svg"}) {
+    before[picture] = get("/widgets/" + id + picture);
+    ASSERT_EQ(before[picture].status, 200) << picture;
+    EXPECT_EQ(before[picture].header("etag"), "\"" + firstVersion + "\"") << picture;
+  }
+
+  store.writeSuite(
+      {{"favoritePipelines",
+        R"([{"id":"26E2F4A5-D1F3-4516-9EB2-6D8F01C42699","name":"Weekly Review"}])"},
+       {"agentSessionHistory", R"([{"id":"s1","phase":"running","goal":"Research"}])"}});
+  std::string widget;
+  for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       std::chrono::steady_clock::now() < deadline;
+       std::this_thread::sleep_for(std::chrono::milliseconds(50))) {
+    widget = get("/api/widgets/" + id).body;
+    if (jsonAt(widget, "/version") != firstVersion) break;
+  }
+  const std::string version = jsonAt(widget, "/version");
+  ASSERT_NE(version, firstVersion) << "the changed pipelines made no new version";
+  const std::string refreshedAt = jsonAt(widget, "/refreshedAt");
+  const std::string now = refreshedAt.substr(1, refreshedAt.size() - 2);
+
+  for (const std::string format : {"png", "svg"}) {
+    SCOPED_TRACE(format);
+    const auto reply = get("/widgets/" + id + "." + format);
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.header("etag"), "\"" + version + "\"");
+    const auto file = server.folder() / ("render." + format);
+    const auto run = runHostProgram(
+        hostArguments(store, now,
+                      {"render", "PipelineTriggerWidget", "--family", "systemMedium", "--entry",
+                       "timeline", "--format", format, "-o", file.string()}));
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_TRUE(drawn(format, reply.body) == drawn(format, fileText(file).value_or("")))
+        << "not the picture of version " << version;
+    EXPECT_TRUE(reply.body != before["." + format].body)
+        << "the picture of version " << firstVersion;
+  }
+  EXPECT_EQ(jsonAt(get("/api/widgets/" + id).body, "/version"), version)
+      << "the store changed again meanwhile";
 }
 
 TEST_F(Routes, PreviewsAreServedForEveryWidgetOfTheBundlePlacedOrNot) {
@@ -166,6 +238,78 @@ TEST_F(Routes, TheEventStreamStartsWithOneWidgetEventPerPlacement) {
     expected.insert("\"" + placement.id() + "\"");
   }
   EXPECT_EQ(seen, expected);
+}
+
+// The regions the page moves between: for every placement, the tap command at the middle of each
+// region opens the URL of the first region that holds that point, and the middle of the tile
+// opens the last region's URL (the widget's own), or nothing when there is none.
+TEST_F(Routes, TapRegionsLeadWhereTheTapCommandSays) {
+  for (const auto& placement : live::defaultLayout().widgets) {
+    const std::string family(catalogue::familyName(placement.family));
+    const auto widget = get("/api/widgets/" + placement.id());
+    const std::string refreshedAt{jsonAt(widget.body, "/refreshedAt")};
+    const auto reply = get("/api/widgets/" + placement.id() + "/taps");
+    ASSERT_EQ(reply.status, 200) << placement.id();
+    EXPECT_EQ(reply.header("content-type"), "application/json");
+    struct Region {
+      double x, y, width, height;
+      std::string url;
+    };
+    std::vector<Region> regions;
+    simdjson::dom::parser parser;
+    for (simdjson::dom::element r : parser.parse(reply.body)["taps"].get_array()) {
+      regions.push_back({double(r["x"]), double(r["y"]), double(r["width"]), double(r["height"]),
+                         std::string(std::string_view(r["url"]))});
+    }
+    const auto tapAt = [&](double x, double y) {
+      std::string url =
+          command(refreshedAt.substr(1, refreshedAt.size() - 2),
+                  {"tap", placement.kind, "--family", family, "--at",
+                   std::to_string(x) + "," + std::to_string(y), "--entry", "timeline"});
+      if (!url.empty() && url.back() == '\n') url.pop_back();
+      return url;
+    };
+    for (const Region& region : regions) {
+      const double x = region.x + region.width / 2, y = region.y + region.height / 2;
+      std::string first;
+      for (const Region& r : regions) {
+        if (x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height) {
+          first = r.url;
+          break;
+        }
+      }
+      EXPECT_EQ(tapAt(x, y), first) << placement.id() << " at " << x << "," << y;
+    }
+    const render::Size tile = render::widgetGeometry(placement.family).size;
+    EXPECT_EQ(tapAt(tile.width / 2, tile.height / 2) != "", !regions.empty()) << placement.id();
+  }
+}
+
+// The pipelines widget has no link of its own: its places are its rows, one per favourite, each
+// opening that pipeline's run link, and a widget that is not placed has none.
+TEST(TapRegions, ThePipelineRowsAreThePlacesOfThePipelinesWidget) {
+  LiveServerOptions o;
+  o.layoutJson = R"({"widgets": [{"kind": "PipelineTriggerWidget", "family": "systemMedium"}]})";
+  ServedStore served(o);
+  auto& [store, server] = served;
+  const auto reply =
+      httpRequest(server.port(), "GET", "/api/widgets/PipelineTriggerWidget-systemMedium/taps");
+  ASSERT_EQ(reply.status, 200);
+  simdjson::dom::parser parser;
+  std::map<double, std::string> rows;  // top -> url
+  for (simdjson::dom::element r : parser.parse(reply.body)["taps"].get_array()) {
+    EXPECT_GT(double(r["height"]), 0);
+    rows.emplace(double(r["y"]), std::string_view(r["url"]));
+  }
+  std::vector<std::string> urls;
+  for (const auto& [top, url] : rows) urls.push_back(url);
+  EXPECT_EQ(urls, (std::vector<std::string>{"orvane://run-pipeline?name=Daily%20Summarizer",
+                                            "orvane://run-pipeline?name=Inbox%20Zero",
+                                            "orvane://run-pipeline?name=Research%20%26%20Report"}))
+      << reply.body;
+  EXPECT_EQ(
+      httpRequest(server.port(), "GET", "/api/widgets/AgentStatusWidget-systemSmall/taps").status,
+      404);
 }
 
 }  // namespace

@@ -159,7 +159,8 @@ TEST(Serve, AMissingContainerIsToldInOneLineNamingTheFolder) {
   TempStore store;  // no container
   ServeProcess serve(
       hostArguments(store, kServeStart,
-                    {"serve", "--port", "0", "--layout", (store.root() / "layout.json").string()}));
+                    {"serve", "--port", "0", "--layout", (store.root() / "layout.json").string(),
+                     "--open-with", "/bin/true"}));
   const auto line = serve.firstLine();
   ASSERT_TRUE(line) << serve.errors();
   EXPECT_TRUE(line->starts_with("serving http://127.0.0.1:")) << *line;

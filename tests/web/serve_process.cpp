@@ -21,7 +21,7 @@ using Clock = std::chrono::steady_clock;
 
 ServeProcess::ServeProcess(const std::vector<std::string>& args,
                            const std::vector<std::string>& environment,
-                           const std::filesystem::path& program) {
+                           const std::filesystem::path& program, StandardError errors) {
   std::string pattern = (std::filesystem::temp_directory_path() / "orvane-proc-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   folder_ = pattern;
@@ -34,10 +34,18 @@ ServeProcess::ServeProcess(const std::vector<std::string>& args,
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, pipe[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, (folder_ / "err").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  int gone[2] = {-1, -1};
+  if (errors == StandardError::closedPipe) {
+    if (::pipe2(gone, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    ::close(gone[0]);
+    posix_spawn_file_actions_adddup2(&actions, gone[1], 2);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 2, (folder_ / "err").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
   pid_ = spawnHostProgram(args, environment, home_, &actions, program);
   posix_spawn_file_actions_destroy(&actions);
+  if (gone[1] >= 0) ::close(gone[1]);
   ::close(pipe[1]);
   out_ = pipe[0];
   if (pid_ < 0) {

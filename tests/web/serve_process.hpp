@@ -12,13 +12,18 @@
 
 namespace orvane::testing {
 
+// Where the program's standard error goes: a file the test reads (errors()), or a pipe whose
+// reader has gone before the program starts, so that every write to it fails.
+enum class StandardError { file, closedPipe };
+
 class ServeProcess {
  public:
   // Runs the built orvane-widgets (or `program`) with `args`, in a minimal environment (HOME in
   // a temporary folder) with `environment` added.
   explicit ServeProcess(const std::vector<std::string>& args,
                         const std::vector<std::string>& environment = {},
-                        const std::filesystem::path& program = ORVANE_WIDGETS_BIN);
+                        const std::filesystem::path& program = ORVANE_WIDGETS_BIN,
+                        StandardError errors = StandardError::file);
   ~ServeProcess();
   ServeProcess(const ServeProcess&) = delete;
   ServeProcess& operator=(const ServeProcess&) = delete;

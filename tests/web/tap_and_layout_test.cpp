@@ -1,14 +1,18 @@
-// Taps open what the tap command says, through the opener; layouts sent are saved and put in
-// force, or refused with nothing changed.
+// Taps open what the tap command says, through the opener, and answer whether it opened (and why
+// not), ten a second at most; without an application for orvane:// links the host says so;
+// layouts sent are saved and put in force, or refused with nothing changed.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <thread>
 
 #include "http_client.hpp"
 #include "live/layout.hpp"
 #include "live_server.hpp"
+#include "serve_process.hpp"
 #include "serve_store.hpp"
 #include "support/run_host.hpp"
 
@@ -53,6 +57,7 @@ class Taps : public ::testing::Test {
     std::filesystem::create_directories(folder_);
     LiveServerOptions o;
     o.opener = writeOpener(folder_).string();
+    o.layoutJson = R"({"widgets": [{"kind": "PipelineTriggerWidget", "family": "systemMedium"}]})";
     server_.emplace(store_, o);
   }
   // What `tap --entry timeline` prints at the widget's refreshedAt.
@@ -94,14 +99,166 @@ TEST_F(Taps, AgreeWithTheTapCommandAcrossTheWidget) {
   }
 }
 
-TEST_F(Taps, AnOpenerThatCannotStartIsSaidSo) {
+// An opener's script, and what the tap answers with it.
+struct OpenerCase {
+  const char* name;
+  const char* script;  // none: a program that does not exist
+  const char* answer;  // @ stands for the opener's path
+};
+class TapAnswers : public ::testing::TestWithParam<OpenerCase> {};
+
+TEST_P(TapAnswers, SayWhetherTheOpenerOpenedAndWhyNot) {
+  const OpenerCase& c = GetParam();
+  TempStore store;
+  fillServeStore(store);
+  const auto opener = store.root() / "opener.sh";
+  if (c.script) {
+    std::ofstream(opener) << "#!/bin/sh\n" << c.script << "\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  }
   LiveServerOptions o;
-  o.opener = (folder_ / "no-such-opener").string();
-  LiveServer other(store_, o);
-  const auto reply = tap(other, "AgentStatusWidget-systemSmall", 10, 10);
+  o.opener = opener.string();
+  LiveServer server(store, o);
+  const auto reply = tap(server, "AgentStatusWidget-systemSmall", 10, 10);
   ASSERT_EQ(reply.status, 200) << reply.body;
-  EXPECT_EQ(jsonAt(reply.body), R"({"url":"orvane://agents","opened":false})");
+  const std::string expected = std::regex_replace(c.answer, std::regex("@"), opener.string());
+  EXPECT_EQ(jsonAt(reply.body), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Taps, TapAnswers,
+    ::testing::Values(
+        OpenerCase{"exits_0", "exit 0", R"({"url":"orvane://agents","opened":true})"},
+        // What xdg-open does when nothing opens orvane:// links.
+        OpenerCase{
+            "exits_3", "exit 3",
+            R"({"url":"orvane://agents","opened":false,"reason":"@ exited with status 3."})"},
+        OpenerCase{"still_running", "exec sleep 4", R"({"url":"orvane://agents","opened":true})"},
+        OpenerCase{
+            "cannot_start", nullptr,
+            R"({"url":"orvane://agents","opened":false,)"
+            R"("reason":"The program @ could not be started: No such file or directory."})"}),
+    [](const auto& tested) { return std::string(tested.param.name); });
+
+// `serve` run with a folder of programs of the test's ahead on its PATH.
+struct ServeWithPrograms {
+  explicit ServeWithPrograms(std::vector<std::string> extra = {}) {
+    fillServeStore(store);
+    bin = store.root() / "bin";
+    std::filesystem::create_directories(bin);
+    std::vector<std::string> command{"serve", "--port", "0", "--layout",
+                                     (store.root() / "layout.json").string()};
+    command.insert(command.end(), extra.begin(), extra.end());
+    args = hostArguments(store, kServeStart, command);
+  }
+  void program(const std::string& name, const std::string& body) {
+    std::ofstream(bin / name) << "#!/bin/sh\n" << body << "\n";
+    std::filesystem::permissions(bin / name, std::filesystem::perms::owner_all);
+  }
+  // Starts it; its port.
+  std::uint16_t start() {
+    process.emplace(args, std::vector<std::string>{"PATH=" + bin.string() + ":/usr/bin:/bin"});
+    const auto line = process->firstLine();
+    if (!line) {
+      ADD_FAILURE() << process->errors();
+      return 0;
+    }
+    return static_cast<std::uint16_t>(std::stoi(line->substr(line->rfind(':') + 1)));
+  }
+  std::string token(std::uint16_t port) const {
+    const auto page = httpRequest(port, "GET", "/");
+    const std::string mark = "name=\"orvane-token\" content=\"";
+    const auto at = page.body.find(mark) + mark.size();
+    return page.body.substr(at, page.body.find('"', at) - at);
+  }
+
+  TempStore store;
+  std::filesystem::path bin;
+  std::vector<std::string> args;
+  std::optional<ServeProcess> process;
+};
+
+TEST(TapLimit, AnEleventhTapWithinASecondIs429AndStartsNothing) {
+  ServeWithPrograms serve;
+  const auto started = serve.store.root() / "started";
+  serve.program("opener", "echo \"$1\" >> '" + started.string() + "'\nexec sleep 3");
+  serve.args.push_back("--open-with");
+  serve.args.push_back("opener");
+  const auto port = serve.start();
+  ASSERT_NE(port, 0);
+  const std::string token = serve.token(port);
+  // All at once: each answer waits the opener's two seconds, the limit does not.
+  std::vector<HttpReply> replies(11);
+  std::vector<std::thread> tappers;
+  for (auto& reply : replies) {
+    tappers.emplace_back([&] {
+      reply = httpRequest(port, "POST", "/api/tap", {{"X-Orvane-Token", token}},
+                          R"({"id": "AgentStatusWidget-systemSmall", "x": 20, "y": 20})");
+    });
+  }
+  for (auto& t : tappers) t.join();
+  int opened = 0, refused = 0;
+  for (const auto& reply : replies) {
+    if (reply.status == 429) {
+      ++refused;
+      EXPECT_EQ(reply.header("content-type"), "application/json");
+      EXPECT_NE(reply.body.find("\"error\""), std::string::npos) << reply.body;
+    } else {
+      EXPECT_EQ(reply.status, 200) << reply.body;
+      opened += jsonAt(reply.body) == R"({"url":"orvane://agents","opened":true})";
+    }
+  }
+  EXPECT_EQ(refused, 1);
+  EXPECT_EQ(opened, 10);
+  // Every opener that started is still running, and had written its line before it counted
+  // as opened: ten lines, no eleventh.
+  EXPECT_EQ(fileText(started), [] {
+    std::string ten;
+    for (int i = 0; i < 10; ++i) ten += "orvane://agents\n";
+    return ten;
+  }());
+  EXPECT_EQ(serve.process->end(SIGTERM), 0);
+}
+
+// The default opener, xdg-open, with xdg-mime telling what opens orvane:// links.
+struct HandlerCase {
+  const char* name;
+  const char* xdgMime;  // the fake xdg-mime's script
+  bool told;
+};
+class NoLinkHandler : public ::testing::TestWithParam<HandlerCase> {};
+
+TEST_P(NoLinkHandler, IsToldOnceOnStandardErrorAndAsANotice) {
+  const HandlerCase& c = GetParam();
+  ServeWithPrograms serve;
+  const auto asked = serve.store.root() / "asked";
+  serve.program("xdg-mime", "echo \"$@\" > '" + asked.string() + "'\n" + c.xdgMime);
+  serve.program("xdg-open", "exit 3");
+  const auto port = serve.start();
+  ASSERT_NE(port, 0);
+  const std::string text = "No application opens orvane:// links here; taps are shown only";
+  const std::string told = R"({"notices":[{"key":"opener","text":")" + text + R"("}]})";
+  // The question is asked while the widgets are first drawn, long before the first line.
+  std::string notices;
+  for (int i = 0; i < 500; ++i) {
+    notices = jsonAt(httpRequest(port, "GET", "/api/notices").body);
+    if (notices == told || (!c.told && fileText(asked))) break;
+    std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_EQ(fileText(asked), "query default x-scheme-handler/orvane\n");
+  EXPECT_EQ(notices, c.told ? told : R"({"notices":[]})");
+  EXPECT_EQ(serve.process->end(SIGTERM), 0);
+  const std::string err = serve.process->errors();
+  const std::string line = "orvane-widgets: " + text + "\n";
+  std::size_t times = 0;
+  for (auto at = err.find(line); at != std::string::npos; at = err.find(line, at + 1)) ++times;
+  EXPECT_EQ(times, c.told ? 1u : 0u) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Taps, NoLinkHandler,
+                         ::testing::Values(HandlerCase{"nothing_registered", "exit 0", true},
+                                           HandlerCase{"registered", "echo orvane.desktop", false}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(Layouts, AValidLayoutIsSavedPutInForceAndAnswered) {
   ServedStore served;

@@ -80,9 +80,9 @@ try {
   const tile = (id) => page.locator(`li.tile[data-id="${id}"]`);
 
   await check('the widgets load at two pixels per point, in layout order', async () => {
-    await until('thirteen pictures', () => page.evaluate(() => {
+    await until('six pictures', () => page.evaluate(() => {
       const images = [...document.querySelectorAll('li.tile img')];
-      return images.length === 13 && images.every((i) => i.complete && i.naturalWidth > 0);
+      return images.length === 6 && images.every((i) => i.complete && i.naturalWidth > 0);
     }));
     const shown = await page.$$eval('li.tile', (items) => items.map((item) => {
       const image = item.querySelector('img');
@@ -95,10 +95,10 @@ try {
 
   await check('each picture is described by the widget\'s texts', async () => {
     const alt = await until('a described pipeline widget', async () => {
-      const text = await tile('PipelineTriggerWidget-systemMedium').locator('img').getAttribute('alt');
+      const text = await tile('PipelineTriggerWidget-systemSmall').locator('img').getAttribute('alt');
       return text?.includes('Daily Summarizer') ? text : null;
     });
-    for (const name of ['Inbox Zero', 'Research & Report']) {
+    for (const name of ['Pipelines']) {
       if (!alt.includes(name)) throw new Error(`"${name}" missing from ${JSON.stringify(alt)}`);
     }
   });
@@ -147,7 +147,7 @@ try {
       const ids = layoutIds(layout);
       return ids && !ids.includes(removed) ? ids : null;
     });
-    expectEqual(afterRemove.length, 12, 'placements after removing');
+    expectEqual(afterRemove.length, 5, 'placements after removing');
     await until('its tile gone', async () => (await tile(removed).count()) === 0);
 
     await page.getByRole('button', { name: 'Add Agent Status, small' }).click();
@@ -191,10 +191,10 @@ try {
     await until('the page loaded anew', () => page.evaluate(() => window.stillThisPage === undefined).catch(() => false));
     await until('its widgets drawn', () => page.evaluate(() => {
       const images = [...document.querySelectorAll('li.tile img')];
-      return images.length === 13 && images.every((i) => i.complete && i.naturalWidth > 0);
+      return images.length === 6 && images.every((i) => i.complete && i.naturalWidth > 0);
     }).catch(() => false));
     const before = readText(opener.log);
-    const picture = tile('AgentStatusWidget-systemMedium').locator('img');
+    const picture = tile('AgentStatusWidget-systemSmall').locator('img');
     const box = await picture.boundingBox();
     await page.mouse.click(box.x + 100, box.y + 100);
     await until('the opener', () => readText(opener.log) !== before);
