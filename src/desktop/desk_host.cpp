@@ -154,9 +154,16 @@ int runDesktop(const store::AppGroup& appGroup, const std::optional<records::Dat
   actions.tap = [&](const std::string& id, double x, double y) {
     boost::asio::post(loop, [&, id, x, y] {
       try {
-        live->tap(id, x, y);
+        live->tap(id, x, y, [id](const live::TapResult& result) {
+          if (result.url && !result.opened) {
+            live::notice("cannot open " + *result.url + " for " + id + ": " +
+                         result.reason.value_or("the opener failed"));
+          }
+        });
       } catch (const live::OutsideTile&) {
         // A point of the surface beyond the tile's edge: nothing to open.
+      } catch (const live::TooManyTaps&) {
+        live::notice("too many taps at once: " + id + " was not opened");
       }
     });
   };
@@ -190,7 +197,12 @@ int runDesktop(const store::AppGroup& appGroup, const std::optional<records::Dat
   };
   actions.openGallery = [&] {
     boost::asio::post(loop, [&] {
-      if (!gallery.open(address)) live::notice("cannot start " + options.openWith);
+      gallery.open(address, [&](const live::OpenOutcome& outcome) {
+        if (!outcome.opened) {
+          live::notice("cannot open the widget gallery with " + options.openWith + ": " +
+                       outcome.reason.value_or("it failed"));
+        }
+      });
     });
   };
   actions.quit = stop;

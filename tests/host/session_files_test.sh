@@ -16,8 +16,8 @@ unit=$prefix/share/systemd/user/orvane-widgets.service
 entry=$prefix/share/applications/orvane-widgets.desktop
 [[ -f $unit ]] || fail "no user unit in share/systemd/user"
 [[ -f $entry ]] || fail "no desktop entry in share/applications"
-grep -qx "ExecStart=$prefix/bin/orvane-widgets serve" "$unit" ||
-  fail "the unit does not run the installed program's serve: $(grep ExecStart "$unit")"
+grep -qx "ExecStart=$prefix/bin/orvane-widgets desktop" "$unit" ||
+  fail "the unit does not run the installed program's desktop: $(grep ExecStart "$unit")"
 
 # systemd-analyze reports a line it cannot read on standard error and still exits with 0.
 mkdir -m 700 "$work/runtime"
