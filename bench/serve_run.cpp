@@ -1,15 +1,17 @@
 // orvane-bench-serve: measures a whole `serve` process on a store: how long after one feed file is
-// written the event stream announces the feed placement's new version, the CPU time it takes
-// while nothing changes, and its peak resident memory.
+// written the event stream announces the medium feed placement's new version (and the large
+// one's), the CPU time it takes while nothing changes, and its peak resident memory.
 //
 //   orvane-bench-serve --host PROGRAM --store ROOT [--app-group ID] [--changes N]
 //                      [--write replaced|made|written] [--idle SECONDS] [--pause MS]
 //
-// The default layout (every widget once, in its first family) is placed. Each change writes one
-// feed item newer than every other into AIFeedWidgetSummaries, by default to a temporary file
-// renamed over `bench-serve.json` (as the host application writes), or as a new file each time,
-// or in place; the files written are removed at the end. Prints one line of `name=value` pairs:
-// changes, p50_ms, p95_ms, max_ms, idle_s, idle_cpu_pct, ready_s, peak_rss_kib.
+// Every widget in each of its families is placed (13 placements, written to a layout file). Each
+// change writes one feed item newer than every other into AIFeedWidgetSummaries, by default to a
+// temporary file renamed over `bench-serve.json` (as the host application writes), or as a new file
+// each time, or in place; the files written are removed at the end. The time runs from just before
+// the write to the event. Prints one line of `name=value` pairs: changes, p50_ms, p95_ms, max_ms
+// (the medium feed placement), both_p95_ms (until both feed placements had theirs), idle_s,
+// idle_cpu_pct, ready_s, peak_rss_kib.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -182,6 +184,22 @@ class Events {
   std::string text_;
 };
 
+// Every widget in each family it supports.
+constexpr const char* kEveryFamily = R"({"widgets": [
+  {"kind": "AgentStatusWidget", "family": "systemSmall"},
+  {"kind": "AgentStatusWidget", "family": "systemMedium"},
+  {"kind": "FeedHighlightsWidget", "family": "systemMedium"},
+  {"kind": "FeedHighlightsWidget", "family": "systemLarge"},
+  {"kind": "NewsDigestWidget", "family": "systemMedium"},
+  {"kind": "NewsDigestWidget", "family": "systemLarge"},
+  {"kind": "PipelineTriggerWidget", "family": "systemSmall"},
+  {"kind": "PipelineTriggerWidget", "family": "systemMedium"},
+  {"kind": "ToDoFocusWidget", "family": "systemSmall"},
+  {"kind": "ToDoFocusWidget", "family": "systemMedium"},
+  {"kind": "CustomizableWidget", "family": "systemSmall"},
+  {"kind": "CustomizableWidget", "family": "systemMedium"},
+  {"kind": "CustomizableWidget", "family": "systemLarge"}]})";
+
 // A feed item newer than every generated one, at the size of a real summary.
 std::string feedItem(int round) {
   std::string excerpt;
@@ -256,12 +274,14 @@ int main(int argc, char** argv) {
       fs::temp_directory_path() / ("orvane-bench-serve-" + std::to_string(::getpid()) + ".json");
   int status = 0;
   try {
+    writeFile(layout, kEveryFamily);
     const double started = seconds();
     Serve serve(host, store, group, layout);
     Events events(serve.port());
-    const std::vector<std::string> feed = {"FeedHighlightsWidget-systemMedium"};
+    const std::vector<std::string> feed = {"FeedHighlightsWidget-systemMedium",
+                                           "FeedHighlightsWidget-systemLarge"};
     // Ready: every placement announced.
-    if (!events.until([&] { return events.versions.size() >= 6; }, 600))
+    if (!events.until([&] { return events.versions.size() >= 13; }, 600))
       fail("serve never got ready");
     const double ready = seconds() - started;
     double idleCpu = 0;
@@ -270,9 +290,10 @@ int main(int argc, char** argv) {
       events.until([] { return false; }, idle);
       idleCpu = 100 * (serve.cpuSeconds() - cpu) / (seconds() - wall);
     }
-    std::vector<double> latencies;
+    std::vector<double> latencies, both;
     for (int round = 1; round <= changes; ++round) {
       const std::map<std::string, unsigned long> before = events.versions;
+      const double t0 = seconds();
       if (write == "replaced") {
         writeFile(folder / ".bench-serve.json.tmp", feedItem(round));
         fs::rename(folder / ".bench-serve.json.tmp", file);
@@ -285,24 +306,23 @@ int main(int argc, char** argv) {
         writeFile(file, feedItem(round));
         written.push_back(file);
       }
-      const double t0 = seconds();
-      if (!events.until(
-              [&] {
-                return std::all_of(feed.begin(), feed.end(), [&](const std::string& id) {
-                  return events.versions[id] > before.at(id);
-                });
-              },
-              30)) {
+      const auto isNew = [&](const std::string& id) { return events.versions[id] > before.at(id); };
+      if (!events.until([&] { return isNew(feed[0]); }, 30)) {
         fail("no new version within 30 s of a change");
       }
       latencies.push_back(seconds() - t0);
+      if (!events.until([&] { return std::all_of(feed.begin(), feed.end(), isNew); }, 30)) {
+        fail("no new version within 30 s of a change");
+      }
+      both.push_back(seconds() - t0);
       events.until([] { return false; }, pauseMs / 1000.0);
     }
     std::printf(
-        "changes=%zu p50_ms=%.1f p95_ms=%.1f max_ms=%.1f idle_s=%.0f idle_cpu_pct=%.3f "
-        "ready_s=%.2f peak_rss_kib=%ld\n",
+        "changes=%zu p50_ms=%.1f p95_ms=%.1f max_ms=%.1f both_p95_ms=%.1f idle_s=%.0f "
+        "idle_cpu_pct=%.3f ready_s=%.2f peak_rss_kib=%ld\n",
         latencies.size(), percentile(latencies, 0.5) * 1e3, percentile(latencies, 0.95) * 1e3,
-        percentile(latencies, 1.0) * 1e3, idle, idleCpu, ready, serve.peakKiB());
+        percentile(latencies, 1.0) * 1e3, percentile(both, 0.95) * 1e3, idle, idleCpu, ready,
+        serve.peakKiB());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "orvane-bench-serve: %s\n", e.what());
     status = 1;

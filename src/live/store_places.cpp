@@ -1,6 +1,7 @@
 #include "live/store_places.hpp"
 
 #include "customizable/load_config_and_snapshot.hpp"
+#include "store/files.hpp"
 #include "store/path_component.hpp"
 #include "timelines/feed_highlights.hpp"
 #include "timelines/news_digest.hpp"
@@ -40,7 +41,8 @@ std::vector<WatchedFolder> watchedFolders(const store::AppGroup& group) {
         {StorePlace::widgetConfigs, customizable::kWidgetConfigsDirectory},
         {StorePlace::widgetSnapshots, customizable::kWidgetSnapshotsDirectory}};
     for (const auto& [place, name] : records) {
-      folders.push_back({place, container / name, true, std::nullopt});
+      folders.push_back(
+          {place, container / name, true, std::nullopt, place != StorePlace::feedThumbnails});
     }
   }
   const fs::path standard = folderPath(group.location.standardDefaults);
@@ -58,7 +60,9 @@ std::vector<Touched> touchedByEntry(const std::vector<WatchedFolder>& folders, s
       touched.push_back({other.place, std::nullopt});
     }
   }
-  if (folder.readsEveryEntry || folder.readsOnly == name) {
+  const bool read =
+      folder.readsEveryEntry && (!folder.recordsOnly || store::hasJSONExtension(name));
+  if (read || folder.readsOnly == name) {
     touched.push_back({folder.place, std::string(name)});
   }
   return touched;

@@ -21,6 +21,9 @@ struct WatchedFolder {
   // watched folders).
   bool readsEveryEntry = false;
   std::optional<std::string> readsOnly;
+  // Of every entry, only those named *.json are read (a record folder): the others, such as the
+  // temporary file a record is written to before it is renamed into place, change nothing.
+  bool recordsOnly = false;
 };
 
 // The root, the container and its folders (when the group's id can name a container), and the

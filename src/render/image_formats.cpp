@@ -8,6 +8,7 @@
 
 #include "render/image_surface.hpp"
 #include "render/painter.hpp"
+#include "render/png_encoding.hpp"
 
 namespace orvane::render {
 namespace {
@@ -65,8 +66,7 @@ std::string encodeWidget(const WidgetLayout& layout, ImageFormat format, double 
     SurfacePtr surface(cairo_image_surface_create(
         CAIRO_FORMAT_ARGB32, pixelLength(size.width, scale), pixelLength(size.height, scale)));
     draw(surface.get(), layout, scale);
-    check(cairo_surface_write_to_png_stream(surface.get(), appendBytes, &bytes));
-    return bytes;
+    return encodePng(surface.get());
   }
   SurfacePtr surface(
       format == ImageFormat::svg

@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <string>
 
 #include "views/downscaler.hpp"
 #include "views/image_size.hpp"
@@ -123,16 +124,47 @@ std::optional<PixelSize> webpDeclaredSize(std::string_view bytes) {
   return std::nullopt;
 }
 
-Loader loaderFor(const Pixbuf& p, std::string_view bytes) {
-  const char* format = formatSignedBy(bytes);
-  if (!format) return nullptr;
-  if (std::string_view(format) == "webp") {
-    const auto size = webpDeclaredSize(bytes);
-    if (!size || !acceptableImageSize(static_cast<std::uint64_t>(size->width),
-                                      static_cast<std::uint64_t>(size->height), kMostWholePixels)) {
-      return nullptr;
+// A GIF up to the end of its first image, the only one shown; none when that image declares more
+// pixels than the loaders may build. The system's GIF loader tells the screen's size only, and
+// builds every image the file holds, each of the size it declares.
+std::optional<std::string_view> gifFirstImage(std::string_view bytes) {
+  std::size_t at = 13;  // header and screen
+  if (bytes.size() < at) return bytes;
+  const auto colourTable = [](uint8_t flags) -> std::size_t {
+    return (flags & 0x80) ? std::size_t{3} << ((flags & 7) + 1) : 0;
+  };
+  at += colourTable(static_cast<uint8_t>(bytes[10]));
+  const auto skipSubBlocks = [&](std::size_t& i) {
+    while (i < bytes.size()) {
+      const std::size_t length = static_cast<uint8_t>(bytes[i]);
+      ++i;
+      if (length == 0) return true;
+      i += length;
+    }
+    return false;
+  };
+  while (at < bytes.size()) {
+    const auto block = static_cast<uint8_t>(bytes[at]);
+    if (block == 0x21) {  // an extension: label, then data blocks
+      at += 2;
+      if (!skipSubBlocks(at)) return bytes;
+    } else if (block == 0x2c) {  // an image: place and size, flags, colours, data blocks
+      if (at + 10 > bytes.size()) return bytes;
+      if (!acceptableImageSize(littleEndian(bytes, at + 5, 2), littleEndian(bytes, at + 7, 2),
+                               kMostWholePixels)) {
+        return std::nullopt;
+      }
+      at += 10 + colourTable(static_cast<uint8_t>(bytes[at + 9])) + 1;  // and the code size
+      if (!skipSubBlocks(at)) return bytes;
+      return bytes.substr(0, at);
+    } else {
+      return bytes;  // the end, or bytes the loader judges
     }
   }
+  return bytes;
+}
+
+Loader loaderFor(const Pixbuf& p, const char* format) {
   GError* error = nullptr;
   Loader loader(p.loaderNewWithType(format, &error));
   clearError(error);
@@ -225,7 +257,25 @@ std::optional<DecodedImage> decodeWithImageLoaders(std::string_view bytes, int c
   if (bytes.empty()) return std::nullopt;
   const Pixbuf& p = pixbuf();
   if (!p.loaderNew) return std::nullopt;  // without the library no image can be decoded
-  const Loader loader = loaderFor(p, bytes);
+  const char* format = formatSignedBy(bytes);
+  if (!format) return std::nullopt;
+  if (std::string_view(format) == "webp") {
+    const auto size = webpDeclaredSize(bytes);
+    if (!size || !acceptableImageSize(static_cast<std::uint64_t>(size->width),
+                                      static_cast<std::uint64_t>(size->height), kMostWholePixels)) {
+      return std::nullopt;
+    }
+  }
+  std::string firstImage;
+  if (std::string_view(format) == "gif") {
+    const auto cut = gifFirstImage(bytes);
+    if (!cut) return std::nullopt;
+    if (cut->size() < bytes.size()) {
+      firstImage = std::string(*cut) + ";";  // the trailer
+      bytes = firstImage;
+    }
+  }
+  const Loader loader = loaderFor(p, format);
   if (!loader) return std::nullopt;
   Sizing sizing;
   sizing.cover = cover;

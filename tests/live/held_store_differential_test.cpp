@@ -385,11 +385,12 @@ class HeldStoreDifferential : public ::testing::TestWithParam<Shape> {
         const std::string to = back.substr(0, back.size() - std::string(".hidden").size());
         renameOrFail(dir / back, dir / to);
         said << "renamed " << back << " back to " << to;
-        return {{{f.place, back}, {f.place, to}}, said.str()};
+        // A name that is no record's is read by nothing, so only the record's is noted.
+        return {{{f.place, to}}, said.str()};
       }
       renameOrFail(dir / name, dir / (name + ".hidden"));
       said << "hid " << name;
-      return {{{f.place, name}, {f.place, name + ".hidden"}}, said.str()};
+      return {{{f.place, name}}, said.str()};
     }
     if (roll < 88) {
       const timespec now[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};

@@ -151,6 +151,9 @@ inline const std::vector<StoreCase>& storeCases() {
        [](const CaseStore& s) { fs::create_directories(s.standardFolder()); },
        [](const CaseStore& s) {
          spill(s.container() / "notes.txt", "x");
+         // A record's temporary file, and a file that is no record, in record folders.
+         spill(s.container() / "ToDo" / ".project-home.json.tmp", "{}");
+         spill(s.container() / "NewsDigest" / "notes.txt", "x");
          spill(s.container() / "Library" / "Caches" / "cache.db", "x");
          spill(s.container() / "Library" / "Preferences" / "other.plist", "x");
          spill(s.standardFolder() / "layout.json", "{}");

@@ -116,11 +116,13 @@ std::string declaring(const std::string& format, uint32_t width, uint32_t height
     put16(bytes, sof + 7, width, true);
     return bytes;
   }
-  if (format == "gif" || format == "gif-canvas") {
+  if (format == "gif" || format == "gif-canvas" || format == "gif-image") {
     std::string bytes = kTinyGIF;
-    put16(bytes, 6, width, false);  // the logical screen
-    put16(bytes, 8, height, false);
-    if (format == "gif") {
+    if (format != "gif-image") {
+      put16(bytes, 6, width, false);  // the logical screen
+      put16(bytes, 8, height, false);
+    }
+    if (format != "gif-canvas") {
       put16(bytes, 24, width, false);  // the image on it
       put16(bytes, 26, height, false);
     }

@@ -115,6 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                      [] { return orvane::testing::declaring("jpeg", 16000, 16000); }},
         DeclaredCase{"Gif16000Square",
                      [] { return orvane::testing::declaring("gif", 16000, 16000); }},
+        DeclaredCase{"GifImageLargerThanItsScreen",
+                     [] { return orvane::testing::declaring("gif-image", 16000, 16000); }},
         DeclaredCase{"GifCanvasOverTheLoadersLimit",
                      [] { return orvane::testing::declaring("gif-canvas", 4097, 4096); }},
         DeclaredCase{"WebP16000Square",
