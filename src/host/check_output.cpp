@@ -114,19 +114,13 @@ void reason(records::JsonWriter& w, const Skip& skip) {
   w.endObject();
 }
 
-void verdict(records::JsonWriter& w, const std::optional<Skip>& skipped) {
+void verdict(records::JsonWriter& w, const Skip* skipped) {
   w.key("verdict").string(skipped ? "skipped" : "used");
   if (skipped) reason(w, *skipped);
 }
 
-// One file the widgets read, with the item that names it when one does.
-void fileObject(records::JsonWriter& w, const std::string& file, const std::optional<Skip>& skipped,
-                const std::string* namedBy = nullptr) {
-  w.beginObject();
-  w.key("file").string(file);
-  if (namedBy) w.key("item").string(*namedBy);
-  verdict(w, skipped);
-  w.endObject();
+const Skip* skipOf(const std::optional<Skip>& skipped) {
+  return skipped ? &*skipped : nullptr;
 }
 
 }  // namespace
@@ -191,7 +185,30 @@ void writeCheckText(std::ostream& out, const StoreReport& r) {
   out << (skipped == 0 ? "nothing skipped" : std::to_string(skipped) + " skipped") << '\n';
 }
 
+void writeFileVerdict(records::JsonWriter& w, std::string_view file, const Skip* skipped,
+                      const std::string* namedBy) {
+  w.beginObject();
+  w.key("file").string(file);
+  if (namedBy) w.key("item").string(*namedBy);
+  verdict(w, skipped);
+  w.endObject();
+}
+
 void writeCheckJSON(records::JsonWriter& w, const StoreReport& r) {
+  KeptFiles kept;
+  kept.folderFiles = [&](records::JsonWriter& out, std::size_t i) {
+    for (const FileVerdict& f : r.folders[i].files)
+      writeFileVerdict(out, f.file, skipOf(f.skipped));
+  };
+  kept.thumbnails = [&](records::JsonWriter& out) {
+    for (const ThumbnailReport& t : r.thumbnails) {
+      writeFileVerdict(out, t.file, skipOf(t.skipped), &t.item);
+    }
+  };
+  writeCheckJSON(w, r, kept);
+}
+
+void writeCheckJSON(records::JsonWriter& w, const StoreReport& r, const KeptFiles& kept) {
   w.beginObject();
   w.key("appGroup").string(r.appGroup);
   place(w, "root", r.root);
@@ -213,13 +230,14 @@ void writeCheckJSON(records::JsonWriter& w, const StoreReport& r) {
   }
   w.endArray();
   w.key("folders").beginArray();
-  for (const FolderReport& folder : r.folders) {
+  for (std::size_t i = 0; i < r.folders.size(); ++i) {
+    const FolderReport& folder = r.folders[i];
     w.beginObject();
     w.key("folder").string(folder.folder);
     w.key("exists").boolean(folder.exists);
     w.key("read").boolean(folder.read);
     w.key("files").beginArray();
-    for (const FileVerdict& f : folder.files) fileObject(w, f.file, f.skipped);
+    kept.folderFiles(w, i);
     w.endArray();
     w.endObject();
   }
@@ -229,7 +247,7 @@ void writeCheckJSON(records::JsonWriter& w, const StoreReport& r) {
     w.key("design").beginObject();
     if (d.design) {
       w.key("file").string(d.design->file);
-      verdict(w, d.design->skipped);
+      verdict(w, skipOf(d.design->skipped));
     } else {
       w.key("verdict").string("none");
     }
@@ -244,10 +262,11 @@ void writeCheckJSON(records::JsonWriter& w, const StoreReport& r) {
     w.endObject();
   }
   w.key("thumbnails").beginArray();
-  for (const ThumbnailReport& t : r.thumbnails) fileObject(w, t.file, t.skipped, &t.item);
+  kept.thumbnails(w);
   w.endArray();
-  w.key("skipped").integer(static_cast<int64_t>(r.skipped()));
-  w.key("valid").boolean(r.valid());
+  const std::size_t skipped = r.skipped() + kept.skipped;
+  w.key("skipped").integer(static_cast<int64_t>(skipped));
+  w.key("valid").boolean(r.container.exists && skipped == 0);
   w.endObject();
 }
 

@@ -71,18 +71,19 @@ std::optional<T> readRecord(const fs::path& file, const records::CodingOptions& 
   return record;
 }
 
-// Every json file of a container folder, in listing order; `used(file, record)` is called for
-// each record that decodes.
-template <class T, class Used>
+// Every json file of a container folder, in listing order, each judged by judgeFolderFile;
+// `used(file, judgement)` is called for each one that is used.
+template <class Used>
 FolderReport checkFolder(const std::optional<fs::path>& container, std::string_view folder,
-                         const records::CodingOptions& options, Used&& used) {
+                         Used&& used) {
   FolderReport report{std::string(folder), false, true, {}};
   if (!container) return report;
   const fs::path directory = *container / folder;
   report.exists = isDirectory(directory);
   for (const fs::path& file : store::listJSONFiles(directory)) {
-    FileVerdict verdict{file.filename().string(), std::nullopt};
-    if (auto record = readRecord<T>(file, options, verdict.skipped)) used(verdict.file, *record);
+    FileJudgement judged = judgeFolderFile(folder, file);
+    FileVerdict verdict{file.filename().string(), std::move(judged.skipped)};
+    if (!verdict.skipped) used(verdict.file, judged);
     report.files.push_back(std::move(verdict));
   }
   return report;
@@ -187,6 +188,38 @@ DesignReport checkDesign(const std::optional<fs::path>& container) {
 
 }  // namespace
 
+std::vector<std::string_view> recordFolders(std::uint8_t parts) {
+  std::vector<std::string_view> folders;
+  if (parts & kFeed) {
+    folders.push_back(timelines::kFeedSummariesDirectory);
+    folders.push_back(timelines::kFeedDirectory);
+  }
+  if (parts & kNewsDigests) folders.push_back(timelines::kNewsDigestDirectory);
+  if (parts & kToDo) folders.push_back(timelines::kToDoDirectory);
+  return folders;
+}
+
+FileJudgement judgeFolderFile(std::string_view folder, const fs::path& file) {
+  FileJudgement judged;
+  const records::CodingOptions& options = timelines::kRecordDirectoryDates;
+  if (folder == timelines::kFeedSummariesDirectory || folder == timelines::kFeedDirectory) {
+    if (auto item = readRecord<records::FeedItemMock>(file, options, judged.skipped)) {
+      judged.thumbnail = std::move(item->thumbnailFileName);
+    }
+  } else if (folder == timelines::kNewsDigestDirectory) {
+    readRecord<records::NewsDigestItemMock>(file, options, judged.skipped);
+  } else {
+    readRecord<records::ToDoProjectMock>(file, options, judged.skipped);
+  }
+  return judged;
+}
+
+std::optional<Skip> judgeThumbnail(const store::AppGroup& group, std::string_view name) {
+  const views::ThumbnailLoad load = views::loadFeedThumbnailExplained(name, group);
+  if (load.problem == views::ThumbnailLoad::Problem::none) return std::nullopt;
+  return thumbnailSkip(load, name);
+}
+
 std::size_t StoreReport::skipped() const {
   std::size_t n = 0;
   for (const KeyReport& key : preferences) {
@@ -246,16 +279,16 @@ StoreReport checkStore(const store::AppGroup& group, std::uint8_t parts) {
     report.preferences.push_back(
         checkKey<records::PipelineMock>(group, timelines::kFavoritePipelinesKey));
   }
+  const auto nothing = [](const std::string&, const FileJudgement&) {};
   if (parts & kFeed) {
     std::vector<std::pair<std::string, std::string>> named;  // item file, thumbnail name
     bool summaries = false;
     for (const std::string_view folder :
          {timelines::kFeedSummariesDirectory, timelines::kFeedDirectory}) {
-      FolderReport found = checkFolder<records::FeedItemMock>(
-          container, folder, timelines::kRecordDirectoryDates,
-          [&](const std::string& file, const records::FeedItemMock& item) {
-            if (item.thumbnailFileName) {
-              named.emplace_back(std::string(folder) + "/" + file, *item.thumbnailFileName);
+      FolderReport found =
+          checkFolder(container, folder, [&](const std::string& file, const FileJudgement& judged) {
+            if (judged.thumbnail) {
+              named.emplace_back(std::string(folder) + "/" + file, *judged.thumbnail);
             }
           });
       // The full feed is read only when the summaries yield no item.
@@ -266,23 +299,14 @@ StoreReport checkStore(const store::AppGroup& group, std::uint8_t parts) {
       report.folders.push_back(std::move(found));
     }
     for (auto& [item, name] : named) {
-      ThumbnailReport thumbnail{item, name, std::nullopt};
-      const views::ThumbnailLoad load = views::loadFeedThumbnailExplained(name, group);
-      if (load.problem != views::ThumbnailLoad::Problem::none) {
-        thumbnail.skipped = thumbnailSkip(load, name);
-      }
-      report.thumbnails.push_back(std::move(thumbnail));
+      report.thumbnails.push_back(ThumbnailReport{item, name, judgeThumbnail(group, name)});
     }
   }
   if (parts & kNewsDigests) {
-    report.folders.push_back(checkFolder<records::NewsDigestItemMock>(
-        container, timelines::kNewsDigestDirectory, timelines::kRecordDirectoryDates,
-        [](const std::string&, const auto&) {}));
+    report.folders.push_back(checkFolder(container, timelines::kNewsDigestDirectory, nothing));
   }
   if (parts & kToDo) {
-    report.folders.push_back(checkFolder<records::ToDoProjectMock>(
-        container, timelines::kToDoDirectory, timelines::kRecordDirectoryDates,
-        [](const std::string&, const auto&) {}));
+    report.folders.push_back(checkFolder(container, timelines::kToDoDirectory, nothing));
   }
   if (parts & kDesign) report.design = checkDesign(container);
   return report;

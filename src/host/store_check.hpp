@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "records/decode_error.hpp"
@@ -101,5 +102,20 @@ enum StorePart : std::uint8_t {
 std::uint8_t partsReadBy(std::string_view kind);
 
 StoreReport checkStore(const store::AppGroup& group, std::uint8_t parts = kEveryPart);
+
+// The record folders a report covers, in its order: AIFeedWidgetSummaries, AIFeed, NewsDigest,
+// ToDo (those of `parts`).
+std::vector<std::string_view> recordFolders(std::uint8_t parts = kEveryPart);
+
+// One json entry of a record folder, judged as checkStore judges it: why it is skipped (none when
+// it is used) and, for a feed item that is used, the thumbnail it names.
+struct FileJudgement {
+  std::optional<Skip> skipped;
+  std::optional<std::string> thumbnail;
+};
+FileJudgement judgeFolderFile(std::string_view folder, const std::filesystem::path& file);
+
+// Why the thumbnail a feed item names is skipped; none when it is used.
+std::optional<Skip> judgeThumbnail(const store::AppGroup& group, std::string_view name);
 
 }  // namespace orvane::host

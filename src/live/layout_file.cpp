@@ -61,6 +61,10 @@ fs::path defaultLayoutFile() {
   return base / "orvane-widgets" / "layout.json";
 }
 
+std::optional<std::string> readLayoutFileText(const fs::path& file) {
+  return readWhole(file);
+}
+
 std::optional<Layout> loadLayoutFile(const fs::path& file) {
   const auto text = readWhole(file);
   if (!text) return std::nullopt;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "live/layout.hpp"
 
@@ -26,6 +27,10 @@ std::filesystem::path defaultLayoutFile();
 // Throws LayoutError, naming the file, when it cannot be read or is not a valid layout; the file
 // is never touched.
 std::optional<Layout> loadLayoutFile(const std::filesystem::path& file);
+
+// The file's text as loadLayoutFile reads it; none when there is none. Throws LayoutError when
+// it cannot be read.
+std::optional<std::string> readLayoutFileText(const std::filesystem::path& file);
 
 // Writes `layout` to a temporary file beside `file` (the folder is made when missing, owner
 // only), flushes it to disk and renames it over `file`; a new file is the owner's only. Throws

@@ -15,6 +15,7 @@
 #include "catalogue/orvane_widgets.hpp"
 #include "live/held_changes.hpp"
 #include "live/layout_file.hpp"
+#include "live/layout_watch.hpp"
 #include "live/notice.hpp"
 #include "live/opener.hpp"
 #include "live/png_folder.hpp"
@@ -134,9 +135,11 @@ struct Slot {
 struct LayoutChange {
   Layout layout;
   std::function<void(std::optional<std::string>)> done;
+  bool byHand = false;  // read from the file, edited by hand: in force without saving
 };
 
 constexpr std::string_view kOpenerNotice = "opener";
+constexpr std::string_view kLayoutNotice = "layout-file";
 
 bool contains(const std::optional<std::set<std::string>>& kinds, const std::string& kind) {
   return !kinds || kinds->contains(kind);
@@ -153,6 +156,7 @@ struct LiveHost::State {
         schemeHandler(loop_) {
     if (options.layoutFile.empty()) options.layoutFile = defaultLayoutFile();
     layout = loadLayoutFile(options.layoutFile).value_or(defaultLayout());
+    layoutText = readLayoutText(options.layoutFile);
     removeLayoutLeftovers(options.layoutFile);
   }
 
@@ -182,9 +186,15 @@ struct LiveHost::State {
   std::vector<Notice> notices;  // in the order they were first set
 
   std::map<std::uint64_t, Listener> listeners;
+  std::vector<std::function<void(const ChangeSet&)>> storeListeners;
   std::uint64_t nextListener = 1;
 
   std::deque<LayoutChange> changes;  // asked for, not yet begun
+  // The layout file's text as the host last read or wrote it (none: no file), and whether that
+  // text is a hand edit that is not a valid layout. A change is saved only over this text.
+  std::optional<std::string> layoutText;
+  bool layoutTextInvalid = false;
+  std::unique_ptr<LayoutWatch> layoutWatch;
   std::optional<LayoutChange> changing;
   std::size_t changingWaits = 0;  // added placements still without their first version
 
@@ -488,6 +498,7 @@ struct LiveHost::State {
 
   void storeChanged(const ChangeSet& changed) {
     boost::asio::post(workers.requests, [this, changed] { tellHeldStore(held, folders, changed); });
+    for (const auto& listener : storeListeners) listener(changed);
     const auto kinds = kindsConcerned(changed);
     for (auto it = previews.begin(); it != previews.end();) {
       const auto placement = placementOfId(it->first);
@@ -537,20 +548,79 @@ struct LiveHost::State {
 
   // --- layout changes --------------------------------------------------------------------------
 
+  // The layout file changed: what it holds now is read, then looked at on the loop.
+  void layoutFileChanged() {
+    boost::asio::post(workers.files, [this, token = token(), file = options.layoutFile] {
+      auto text = readLayoutText(file);
+      onLoop(token, [this, text = std::move(text)] { layoutFileRead(text); });
+    });
+  }
+
+  // A valid hand edit is put in force as a change (without saving it again); an invalid one is
+  // told and changes nothing. A file removed leaves the layout in force, and the next change
+  // writes it anew.
+  void layoutFileRead(const std::optional<std::string>& text) {
+    if (text == layoutText) return;  // as the host wrote or read it last
+    layoutText = text;
+    layoutTextInvalid = false;
+    if (!text) {
+      setNotice(std::string(kLayoutNotice), std::nullopt);
+      return;
+    }
+    try {
+      Layout edited = parseLayout(*text);
+      setNotice(std::string(kLayoutNotice), std::nullopt);
+      changes.push_back({std::move(edited), nullptr, true});
+      nextChange();
+    } catch (const LayoutError& e) {
+      layoutTextInvalid = true;
+      const std::string said = "The layout file " + options.layoutFile.string() +
+                               " is not a valid layout (" + e.what() +
+                               "); the widgets stay as they are until it is";
+      notice(said);
+      setNotice(std::string(kLayoutNotice), said);
+    }
+  }
+
   void nextChange() {
     if (changing || changes.empty()) return;
     changing = std::move(changes.front());
     changes.pop_front();
-    boost::asio::post(workers.files, [this, token = token(), file = options.layoutFile,
-                                      layout = changing->layout] {
-      std::optional<std::string> error;
-      try {
-        saveLayoutFile(file, layout);
-      } catch (const std::exception& e) {
-        error = e.what();
-      }
-      onLoop(token, [this, error] { saved(error); });
-    });
+    if (changing->byHand) {
+      onLoop(token(), [this] { saved(std::nullopt); });
+      return;
+    }
+    // Saved only over the text the host knows: a hand edit it has not read yet is read and put
+    // in force instead, and one that is not a valid layout is left for the person to mend.
+    boost::asio::post(
+        workers.files, [this, token = token(), file = options.layoutFile, layout = changing->layout,
+                        known = layoutText, invalid = layoutTextInvalid] {
+          std::optional<std::string> error;
+          std::optional<std::string> now = readLayoutText(file);
+          const bool edited = now != known;
+          if (edited) {
+            error = "the layout file " + file.string() +
+                    " was changed by hand since the host read it; that change is applied instead";
+          } else if (invalid) {
+            error = "the layout file " + file.string() +
+                    " holds a hand edit that is not a valid layout; mend or remove it first";
+          } else {
+            try {
+              saveLayoutFile(file, layout);
+              now = readLayoutText(file);
+            } catch (const std::exception& e) {
+              error = e.what();
+            }
+          }
+          onLoop(token, [this, error, edited, now = std::move(now)] {
+            if (edited) {
+              layoutFileRead(now);
+            } else if (!error) {
+              layoutText = now;
+            }
+            saved(error);
+          });
+        });
   }
 
   void saved(const std::optional<std::string>& error) {
@@ -643,6 +713,9 @@ void LiveHost::start(std::function<void()> ready) {
         if (!token.expired()) s.storeChanged(changed);
       });
   s.watch->start();
+  s.layoutWatch =
+      std::make_unique<LayoutWatch>(s.loop, s.options.layoutFile, [&s] { s.layoutFileChanged(); });
+  s.layoutWatch->start();
   if (s.options.opener == "xdg-open") {
     s.schemeHandler.start([&s](bool registered) {
       if (registered) return;
@@ -671,6 +744,7 @@ bool LiveHost::stop(std::optional<std::chrono::milliseconds> patience) {
   if (s.alive) {
     s.alive.reset();
     if (s.watch) s.watch->stop();
+    if (s.layoutWatch) s.layoutWatch->stop();
     s.reloadTimer.cancel();
     s.opener.stop();
     s.schemeHandler.stop();
@@ -811,6 +885,14 @@ void LiveHost::preview(std::string_view id,
                         });
                       });
   });
+}
+
+const store::AppGroup& LiveHost::appGroup() const {
+  return state_->options.appGroup;
+}
+
+void LiveHost::onStoreChange(std::function<void(const ChangeSet&)> listener) {
+  state_->storeListeners.push_back(std::move(listener));
 }
 
 std::uint64_t LiveHost::subscribe(Listener listener) {

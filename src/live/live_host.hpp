@@ -24,6 +24,7 @@
 #include "live/entry_text.hpp"
 #include "live/layout.hpp"
 #include "live/live_clock.hpp"
+#include "live/store_change.hpp"
 #include "records/date.hpp"
 #include "render/geometry.hpp"
 #include "render/tap_regions.hpp"
@@ -130,6 +131,8 @@ class LiveHost {
   // ending may end without destroying the host. Openers already started are left running.
   bool stop(std::optional<std::chrono::milliseconds> patience = std::nullopt);
 
+  // The app group it serves.
+  const store::AppGroup& appGroup() const;
   // The layout in force.
   const Layout& layout() const;
   // The placements' states, in layout order (before `ready`, only those that have one).
@@ -165,6 +168,10 @@ class LiveHost {
   // concerns the widget; `done` gets none when `id` names no such pair (or the preview cannot
   // be drawn, which is said on standard error).
   void preview(std::string_view id, std::function<void(std::shared_ptr<const std::string>)> done);
+
+  // `listener` is called on the loop with every change the store watch reports from now on,
+  // before the refreshes it asks for are begun.
+  void onStoreChange(std::function<void(const ChangeSet&)> listener);
 
   // `listener` is called with every event from now on, until unsubscribed.
   using Listener = std::function<void(const Event&)>;

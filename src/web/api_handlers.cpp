@@ -95,6 +95,16 @@ void tap(const Exchange& exchange) {
   if (!placed) return exchange.fail(http::status::not_found, kNotPlaced);
 }
 
+void serveStore(const Exchange& exchange) {
+  exchange.server().storeReports.document([exchange](std::shared_ptr<const std::string> document) {
+    if (!exchange.server().live) return;
+    if (!document) {
+      return exchange.fail(http::status::internal_server_error, "the store cannot be checked");
+    }
+    exchange.respond(jsonAnswer(exchange.request(), *document));
+  });
+}
+
 void serveNotices(const Exchange& exchange) {
   exchange.respond(jsonAnswer(exchange.request(), noticesJson(exchange.live().notices())));
 }

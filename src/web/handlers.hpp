@@ -20,6 +20,7 @@ void serveLayout(const Exchange& exchange);
 void changeLayout(const Exchange& exchange);
 void tap(const Exchange& exchange);
 void serveNotices(const Exchange& exchange);
+void serveStore(const Exchange& exchange);
 
 // Pictures (picture_handlers.cpp).
 void servePng(const Exchange& exchange);

@@ -46,6 +46,7 @@ const std::vector<Route>& routes() {
       {verb::get, "/events", &serveEvents},
       {verb::post, "/api/tap", &tap},
       {verb::get, "/api/notices", &serveNotices},
+      {verb::get, "/api/store", &serveStore},
       {verb::get, "/api/layout", &serveLayout},
       {verb::put, "/api/layout", &changeLayout},
   };

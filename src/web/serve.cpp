@@ -136,7 +136,7 @@ int runServe(const store::AppGroup& appGroup, const std::optional<records::Date>
     return 1;
   }
   // A drawing may take long and cannot be cut short: the program ends without waiting for it.
-  if (!workersEnded) {
+  if (!workersEnded || !server->idle()) {
     out.flush();
     err.flush();
     std::_Exit(0);

@@ -35,7 +35,12 @@ void Server::stop() {
   listener_->stop();
   const std::vector<Connection*> open(context_->connections.begin(), context_->connections.end());
   for (auto* connection : open) connection->close();
+  context_->storeReports.stop();
   context_->live = nullptr;
+}
+
+bool Server::idle() const {
+  return !context_->storeReports.busy();
 }
 
 }  // namespace orvane::web

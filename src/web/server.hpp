@@ -31,6 +31,9 @@ class Server {
   // Stops accepting, ends the event streams and closes every connection. The live host is not
   // used again.
   void stop();
+  // Whether nothing it began is still under way (a store report being made, say); when something
+  // is, destroying it waits for that.
+  bool idle() const;
 
  private:
   std::shared_ptr<ServerContext> context_;

@@ -9,6 +9,7 @@
 #include "live/live_host.hpp"
 #include "web/http.hpp"
 #include "web/server_options.hpp"
+#include "web/store_reports.hpp"
 
 namespace orvane::web {
 
@@ -41,6 +42,7 @@ struct ServerContext {
 
   // Whether another event stream may open: streams keep at most half of the connections.
   bool roomForAStream() const { return eventStreams < connectionCap / 2; }
+  StoreReports storeReports{loop, *live};
 };
 
 }  // namespace orvane::web

@@ -1,0 +1,49 @@
+#pragma once
+// What `GET /api/store` answers: the store report (`check --json`) kept current from the changes
+// the live host's store watch reports. The report is held and brought up to date on a thread of
+// its own, so that the loop never waits on the store's reads; a document made is kept until the
+// next change.
+#include <atomic>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "live/live_host.hpp"
+
+namespace orvane::host {
+class HeldCheck;
+}
+
+namespace orvane::web {
+
+class StoreReports {
+ public:
+  // Follows the live host's store changes from now on.
+  StoreReports(boost::asio::io_context& loop, live::LiveHost& live);
+  ~StoreReports();
+  StoreReports(const StoreReports&) = delete;
+  StoreReports& operator=(const StoreReports&) = delete;
+
+  // `done` is called on the loop with the document as the store stands after every change
+  // reported so far (none when it could not be made), unless the reports have stopped.
+  void document(std::function<void(std::shared_ptr<const std::string>)> done);
+  // Nothing more is begun; what is under way goes on to its end, which the destructor waits for.
+  void stop();
+  // Whether a document is being made.
+  bool busy() const { return *busy_; }
+
+ private:
+  void changed(const live::ChangeSet& changes);
+
+  boost::asio::io_context& loop_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // Used on the pool's one thread only.
+  std::unique_ptr<host::HeldCheck> check_;
+  std::shared_ptr<const std::string> made_;
+  std::shared_ptr<std::atomic<bool>> busy_ = std::make_shared<std::atomic<bool>>(false);
+  boost::asio::thread_pool pool_{1};
+};
+
+}  // namespace orvane::web
