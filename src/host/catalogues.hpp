@@ -24,4 +24,11 @@ views::Translations findTranslations(const std::filesystem::path& localeFolder,
 void useInstalledTranslations(const std::filesystem::path& fromProgram,
                               const LocaleVariables& variables = LocaleVariables::ofProcess());
 
+// The language tag of the translations installed (the locale of the first catalogue read, as
+// "de" or "pt-BR"), or "en" when none are.
+std::string installedLanguage();
+
+// The tag of a locale name: its language and territory ("de_AT.UTF-8@euro" gives "de-AT").
+std::string languageTag(std::string_view locale);
+
 }  // namespace orvane::host

@@ -5,7 +5,8 @@
 
 namespace orvane::web {
 
-// The page, with the run's token in its `<meta name="orvane-token">`.
+// The page, with the run's token in its `<meta name="orvane-token">`, the host's language in its
+// `lang`, and the translations of its texts (page_messages.hpp).
 std::string pageWithToken(std::string_view token);
 std::string_view pageStyle();
 std::string_view pageScript();

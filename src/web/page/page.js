@@ -185,6 +185,12 @@ function reloadStoreSoon() {
   storeTimer = setTimeout(() => reloadStore().catch(() => {}), 300);
 }
 
+// A record skipped where one was skipped before changes no widget and so sends no event: the
+// report, which the host keeps ready, is also read again every few seconds while it is seen.
+setInterval(() => {
+  if (document.visibilityState === 'visible' && !behind) reloadStore().catch(() => {});
+}, 5000);
+
 // --- the text alternative: the widget's texts, in the order its view tree holds them --------
 
 function textsOf(node, out) {

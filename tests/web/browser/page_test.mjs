@@ -1,12 +1,13 @@
 // The live page as a person without a mouse, with a narrow window or with a host that goes away
 // uses it, in headless Chromium through playwright-core, against the real `orvane-widgets serve`:
-// the keyboard goes through the places a widget opens and taps them; arranging (adding, dragging,
+// the keyboard goes through the places a widget opens and taps them; the page says what a tap did,
+// what the host says and what is wrong with the store; arranging (adding, dragging,
 // Alt and the arrows, removing and Undo) is saved to the layout file with every entry as the host
 // gave it; the page says when it is behind, fits a 600 pixel window, and shows the host's
 // translations.
 //
 //   node page_test.mjs path/to/orvane-widgets
-import { chmodSync, mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
+import { chmodSync, mkdirSync, mkdtempSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
@@ -42,7 +43,7 @@ let serve;
 let others = [];  // the servers with another opener
 let browser;
 try {
-  makeStore(root);
+  const container = makeStore(root);
   const opener = makeOpener(root);
   mkdirSync(join(root, 'config'));
   writeFileSync(layout, JSON.stringify({ widgets: startLayout.map(([kind, family]) => ({ kind, family })) }));
@@ -258,6 +259,56 @@ try {
       (await other.locator('#notices li').allTextContents()).some((text) => text.startsWith('No application opens orvane:// links')));
     await other.close();
   });
+
+  await check('a broken record puts the skipped count in a notice that points at check, and fixing it clears it', async () => {
+    const notices = page.locator('#notices');
+    // A project and a broken record come together: the widget changes, and the page reads the
+    // report again; the broken one going changes no widget, and the page finds it all the same.
+    const bad = join(container, 'ToDo', 'broken.json');
+    mkdirSync(join(container, 'ToDo'), { recursive: true });
+    writeFileSync(join(container, 'ToDo', 'home.json'), JSON.stringify({ name: 'Home', items: [
+      { id: 'C08CAE4F-7B9D-4FB0-9E5C-0D2F4B6EC033', title: 'Renew passport', priority: 'Urgent', status: 'Active' }] }));
+    writeFileSync(bad, '{"name": "half a record"');
+    await until('the store notice', async () => (await notices.isVisible()) &&
+      (await notices.textContent()).includes('Skipped in the store: 1.'));
+    if (!(await notices.textContent()).includes('orvane-widgets check')) throw new Error('no pointer at check');
+    rmSync(bad);
+    await until('the notice gone', async () => !(await notices.isVisible()));
+  });
+
+  await check('a store without its container is said so, with the folder looked for', async () => {
+    const empty = join(root, 'empty');
+    mkdirSync(join(empty, 'containers'), { recursive: true });
+    const bare = startServe(empty, join(root, 'config', 'bare.json'), opener.script);
+    others.push(bare);
+    const other = await context.newPage();
+    other.on('pageerror', (error) => pageErrors.push(String(error)));
+    await other.goto(await bare.address, { waitUntil: 'load' });
+    const text = await until('the store notice', async () => (await other.locator('#notices').isVisible()) &&
+      (await other.locator('#notices').textContent()));
+    for (const part of [`The store has no container at ${join(empty, 'containers', 'group.test.serve')}`, 'orvane-widgets check']) {
+      if (!text.includes(part)) throw new Error(`"${part}" is not in ${JSON.stringify(text)}`);
+    }
+    await other.close();
+  });
+
+  await check('a layout file edited by hand is applied', async () => {
+    const now = await ids();
+    const reversed = [...now].reverse();
+    writeFileSync(`${layout}.part`, JSON.stringify({ widgets: reversed.map((id) => {
+      const [kind, family] = id.split('-');
+      return { kind, family };
+    }) }));
+    renameSync(`${layout}.part`, layout);
+    await until('the tiles in its order', async () => JSON.stringify(await ids()) === JSON.stringify(reversed));
+    writeFileSync(`${layout}.part`, JSON.stringify({ widgets: now.map((id) => {
+      const [kind, family] = id.split('-');
+      return { kind, family };
+    }) }));
+    renameSync(`${layout}.part`, layout);
+    await until('the tiles back', async () => JSON.stringify(await ids()) === JSON.stringify(now));
+  });
+
 
   await check('when the host goes away the board says since when it is behind, and it clears once the host is back', async () => {
     const { port } = new URL(address);
