@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [] { return declaring("jpeg", 16000, 16000); }, false},
                       BombCase{"GifDeclaring16000Square", "bomb.gif",
                                [] { return declaring("gif", 16000, 16000); }, false},
-                      BombCase{"GifImageDeclaring16000SquareOnATinyScreen", "image.gif",
+                      BombCase{"GifImageDeclaring16000SquareOnAScreenAtTheLimit", "image.gif",
                                [] { return declaring("gif-image", 16000, 16000); }, false},
                       BombCase{"WebPDeclaring16000Square", "bomb.webp",
                                [] { return declaring("webp", 16000, 16000); }, false},

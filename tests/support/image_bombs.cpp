@@ -118,10 +118,9 @@ std::string declaring(const std::string& format, uint32_t width, uint32_t height
   }
   if (format == "gif" || format == "gif-canvas" || format == "gif-image") {
     std::string bytes = kTinyGIF;
-    if (format != "gif-image") {
-      put16(bytes, 6, width, false);  // the logical screen
-      put16(bytes, 8, height, false);
-    }
+    // The logical screen: 4096 by 4096 under the image.
+    put16(bytes, 6, format == "gif-image" ? 4096 : width, false);
+    put16(bytes, 8, format == "gif-image" ? 4096 : height, false);
     if (format != "gif-canvas") {
       put16(bytes, 24, width, false);  // the image on it
       put16(bytes, 26, height, false);

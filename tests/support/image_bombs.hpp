@@ -20,7 +20,7 @@ std::string encoded(const char* format, int width, int height, uint8_t red, uint
 // A tiny real image of the format ("jpeg", "gif", "webp") with the size its header declares
 // changed to `width` by `height` (WebP's at most 16384 a side); the data stays that of 2 by 1.
 // "gif-canvas": a GIF whose screen is that large, with the 2 by 1 image in its corner;
-// "gif-image": a GIF whose 2 by 1 screen holds an image that declares that size.
+// "gif-image": a GIF whose 4096 by 4096 screen holds an image that declares that size.
 std::string declaring(const std::string& format, uint32_t width, uint32_t height);
 
 }  // namespace orvane::testing
