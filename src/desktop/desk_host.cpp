@@ -2,7 +2,6 @@
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
-#include <malloc.h>
 #ifdef GDK_WINDOWING_X11
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
@@ -26,22 +25,16 @@
 #include "live/notice.hpp"
 #include "live/opener.hpp"
 #include "web/serve.hpp"
+#include "web/serve_setup.hpp"
 #include "web/server.hpp"
 
 namespace orvane::desktop {
 namespace {
 
-constexpr int kExitUsage = 2;
-constexpr int kMapThreshold = 256 << 10;  // as serve: large blocks go back when freed
-constexpr auto kWorkersWait = std::chrono::seconds(1);
-constexpr auto kStopGrace = std::chrono::milliseconds(250);
-
-std::string oneLine(std::string text) {
-  for (char& c : text) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  return text;
-}
+using web::kExitUsage;
+using web::kStopGrace;
+using web::kWorkersWait;
+using web::oneLine;
 
 #ifdef GDK_WINDOWING_X11
 // The X server went away: one line, and the program ends at once (the layout file is only ever
@@ -87,19 +80,10 @@ struct Handoff {
 
 int runDesktop(const store::AppGroup& appGroup, const std::optional<records::Date>& now,
                const host::ServeOptions& options, std::ostream& out, std::ostream& err) {
-  if (options.clockRate && !now) {
-    err << "orvane-widgets: --clock-rate needs the global --now, the moment the clock starts at "
-           "(see orvane-widgets desktop --help)\n";
-    return kExitUsage;
-  }
-  ::mallopt(M_MMAP_THRESHOLD, kMapThreshold);
   boost::asio::io_context loop;
   std::optional<live::LiveHost> live;
-  try {
-    live.emplace(loop, web::liveOptions(appGroup, now, options));
-  } catch (const live::LayoutError& e) {
-    err << "orvane-widgets: " << oneLine(e.what()) << '\n';
-    return kExitUsage;
+  if (const auto failed = web::startLiveHost(loop, live, appGroup, now, options, "desktop", err)) {
+    return *failed;
   }
 
   // The windows are the program's own: on X11 their class, on Wayland their application id.

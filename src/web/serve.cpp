@@ -1,6 +1,5 @@
 #include "web/serve.hpp"
 
-#include <malloc.h>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
@@ -12,28 +11,11 @@
 
 #include "live/layout_file.hpp"
 #include "live/live_host.hpp"
+#include "web/serve_setup.hpp"
 #include "web/server.hpp"
 
 namespace orvane::web {
 namespace {
-
-constexpr int kExitUsage = 2;
-// Blocks at least this large are mapped on their own and given back when freed. A fixed
-// threshold: glibc would raise it after the first large block freed, and then keep what every
-// later large read of the store (a folder, the preferences) freed.
-constexpr int kMapThreshold = 256 << 10;
-// After a signal, what the workers have under way (a drawing) gets this long before the program
-// ends all the same, and then the last chunks of the streams this long.
-constexpr auto kWorkersWait = std::chrono::seconds(1);
-constexpr auto kStopGrace = std::chrono::milliseconds(250);
-
-// One line, whatever the message holds.
-std::string oneLine(std::string text) {
-  for (char& c : text) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  return text;
-}
 
 #ifdef ORVANE_TEST_SEAMS
 // A whole number written in decimal digits, or none.
@@ -85,25 +67,15 @@ live::LiveOptions liveOptions(const store::AppGroup& appGroup,
   return o;
 }
 
-
 int runServe(const store::AppGroup& appGroup, const std::optional<records::Date>& now,
              const host::ServeOptions& options, std::ostream& out, std::ostream& err) {
-  if (options.clockRate && !now) {
-    err << "orvane-widgets: --clock-rate needs the global --now, the moment the clock starts at "
-           "(see orvane-widgets serve --help)\n";
-    return kExitUsage;
-  }
   // A reader of standard error (or output) that has gone must not end the host: a write to it
   // fails, and nothing else changes. The sockets never raise the signal (sent without it).
   std::signal(SIGPIPE, SIG_IGN);
-  ::mallopt(M_MMAP_THRESHOLD, kMapThreshold);
   boost::asio::io_context loop;
   std::optional<live::LiveHost> live;
-  try {
-    live.emplace(loop, liveOptions(appGroup, now, options));
-  } catch (const live::LayoutError& e) {
-    err << "orvane-widgets: " << oneLine(e.what()) << '\n';
-    return kExitUsage;
+  if (const auto failed = startLiveHost(loop, live, appGroup, now, options, "serve", err)) {
+    return *failed;
   }
   std::optional<Server> server;
   try {
