@@ -16,7 +16,7 @@ _orvane_widgets() {
     local cur prev words cword split
     _init_completion -s || return
 
-    local commands="list placeholder snapshot timeline view render tap gallery serve check"
+    local commands="list placeholder snapshot timeline view render tap gallery serve desktop check"
     local kinds="AgentStatusWidget FeedHighlightsWidget NewsDigestWidget PipelineTriggerWidget
         ToDoFocusWidget CustomizableWidget"
     local globals="--app-group --store --standard-defaults --now --verbose -h --help"
@@ -77,7 +77,7 @@ _orvane_widgets() {
         render) options="--family --entry --format --scale -o --output" ;;
         tap) options="--family --entry --at" ;;
         gallery) options="--entry --out --scale" ;;
-        serve) options="--port --layout --open-with --png-dir --clock-rate" ;;
+        serve | desktop) options="--port --layout --open-with --png-dir --clock-rate" ;;
         check) options="--json" ;;
         *) return ;;
     esac

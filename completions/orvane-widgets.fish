@@ -69,6 +69,7 @@ $c -n __orvane_widgets_command -a render -d 'Draw a widget to PNG, SVG or PDF'
 $c -n __orvane_widgets_command -a tap -d 'The URL a tap at a point opens'
 $c -n __orvane_widgets_command -a gallery -d 'Draw every widget into a folder'
 $c -n __orvane_widgets_command -a serve -d 'Keep the widgets live on a local web page'
+$c -n __orvane_widgets_command -a desktop -d 'Put the widgets on the desktop, and serve their page'
 $c -n __orvane_widgets_command -a check -d 'Tell what the widgets use of the store'
 
 # The widget kind of the commands that take one.
@@ -91,11 +92,11 @@ $c -n '__orvane_widgets_command render' -s o -l output -r -F -d 'File to write (
 $c -n '__orvane_widgets_command tap' -l at -x -d 'The point tapped, X,Y'
 $c -n '__orvane_widgets_command gallery' \
     -l out -x -a '(__fish_complete_directories (commandline -ct))' -d 'Folder to write to'
-$c -n '__orvane_widgets_command serve' -l port -x -d 'TCP port on 127.0.0.1'
-$c -n '__orvane_widgets_command serve' -l layout -r -F -d 'The placements file'
-$c -n '__orvane_widgets_command serve' \
+$c -n '__orvane_widgets_command serve desktop' -l port -x -d 'TCP port on 127.0.0.1'
+$c -n '__orvane_widgets_command serve desktop' -l layout -r -F -d 'The placements file'
+$c -n '__orvane_widgets_command serve desktop' \
     -l open-with -x -a '(__fish_complete_command)' -d 'Program that opens the links of taps'
-$c -n '__orvane_widgets_command serve' \
+$c -n '__orvane_widgets_command serve desktop' \
     -l png-dir -x -a '(__fish_complete_directories (commandline -ct))' -d 'Also keep pictures there'
-$c -n '__orvane_widgets_command serve' -l clock-rate -x -d 'Clock speed, with --now'
+$c -n '__orvane_widgets_command serve desktop' -l clock-rate -x -d 'Clock speed, with --now'
 $c -n '__orvane_widgets_command check' -l json -d 'The report as JSON'

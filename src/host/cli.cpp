@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "host/check_output.hpp"
+#include "host/desktop_command.hpp"
 #include "host/drawing.hpp"
 #include "host/entry_json.hpp"
 #include "host/render_options.hpp"
@@ -31,8 +32,9 @@ struct Options {
 constexpr const char* kProgram = "orvane-widgets";
 constexpr const char* kGlobalGroup = "Global options (before or after the command)";
 
-constexpr std::string_view kCommands[] = {"list",   "placeholder", "snapshot", "timeline", "view",
-                                          "render", "tap",         "gallery",  "serve",    "check"};
+constexpr std::string_view kCommands[] = {"list",  "placeholder", "snapshot", "timeline",
+                                          "view",  "render",      "tap",      "gallery",
+                                          "serve", "desktop",     "check"};
 // The global options that take a value.
 constexpr std::string_view kValuedGlobals[] = {"--app-group", "--store", "--standard-defaults",
                                                "--now"};
@@ -201,6 +203,11 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
       addCommand(app, o, "serve",
                  "Keep the placed widgets current on a local web page, until SIGINT or SIGTERM");
   addServeOptions(*serve, serving);
+  ServeOptions desk;
+  auto* desktop = addCommand(app, o, "desktop",
+                             "Put the placed widgets on the desktop, each below the windows, and "
+                             "serve their page as serve does, until SIGINT or SIGTERM");
+  addServeOptions(*desktop, desk);
   auto* check = addCommand(app, o, "check",
                            "Tell where the store is and, for every file and value the widgets "
                            "read, whether it is used or skipped and why; exit 1 when anything "
@@ -229,8 +236,8 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     if (serve->parsed()) std::signal(SIGPIPE, SIG_IGN);
     // Everything asked is checked before anything is read or handed on.
     const auto env = environmentFor(o);
-    const bool widgetCommand =
-        !list->parsed() && !gallery->parsed() && !serve->parsed() && !check->parsed();
+    const bool widgetCommand = !list->parsed() && !gallery->parsed() && !serve->parsed() &&
+                               !desktop->parsed() && !check->parsed();
     const catalogue::OrvaneWidgetDefinition* widget =
         widgetCommand ? &requireWidget(o.kind) : nullptr;
     const catalogue::TimelineContext context{
@@ -239,6 +246,11 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     if (render->parsed()) outputFormat(drawing);
     if (tap->parsed()) tapPoint(drawing);
 
+    if (desktop->parsed() && !desktopCommand()) {
+      out.flush();
+      err.flush();
+      return runInCompanion(kDesktopProgram, argc, argv, err);
+    }
     const DrawingCommands* const draw = linkedDrawing();
     if (!draw && (render->parsed() || tap->parsed() || gallery->parsed() || serve->parsed())) {
       out.flush();
@@ -266,9 +278,10 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
 
     // What the command reads of the store, for the notes on standard error.
     const bool placeholderOnly = placeholder->parsed() || o.entry == "placeholder";
-    const std::uint8_t parts = list->parsed() || placeholderOnly      ? 0
-                               : gallery->parsed() || serve->parsed() ? std::uint8_t{kEveryPart}
-                                                                      : partsReadBy(o.kind);
+    const std::uint8_t parts = list->parsed() || placeholderOnly ? 0
+                               : gallery->parsed() || serve->parsed() || desktop->parsed()
+                                   ? std::uint8_t{kEveryPart}
+                                   : partsReadBy(o.kind);
     if (o.verbose) {
       writeVerboseNotes(err, checkStore(env.appGroup, parts));
     } else if (parts != 0) {
@@ -280,6 +293,9 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     } else if (serve->parsed()) {
       const auto now = o.now ? std::optional(requireTime(*o.now)) : std::nullopt;
       return draw->serve(env.appGroup, now, serving, out, err);
+    } else if (desktop->parsed()) {
+      const auto now = o.now ? std::optional(requireTime(*o.now)) : std::nullopt;
+      return desktopCommand()(env.appGroup, now, desk, out, err);
     } else if (gallery->parsed()) {
       return draw->gallery(entryKindNamed(o.entry), env, drawing, err);
     } else if (placeholder->parsed()) {

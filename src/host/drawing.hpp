@@ -31,5 +31,7 @@ inline constexpr const char* kDrawingProgram = "orvane-widgets-draw";
 // Runs the same command line in the companion program in place of this one. Returns only when it
 // cannot be started, after one line on `err`, with exit status 1.
 int runInDrawingProgram(int argc, const char* const* argv, std::ostream& err);
+// The same for any companion program of that folder, by its file name.
+int runInCompanion(const char* name, int argc, const char* const* argv, std::ostream& err);
 
 }  // namespace orvane::host

@@ -15,10 +15,13 @@ constexpr const char* kDrawingProgramFolder = ORVANE_DRAWING_FROM_PROGRAM;
 }  // namespace
 
 int runInDrawingProgram(int argc, const char* const* argv, std::ostream& err) {
+  return runInCompanion(kDrawingProgram, argc, argv, err);
+}
+
+int runInCompanion(const char* name, int argc, const char* const* argv, std::ostream& err) {
   const auto folder = programFolder();
   const std::string program =
-      ((folder ? *folder / kDrawingProgramFolder : std::filesystem::path()) / kDrawingProgram)
-          .string();
+      ((folder ? *folder / kDrawingProgramFolder : std::filesystem::path()) / name).string();
   std::error_code ec(ENOENT, std::generic_category());
   if (folder) {
     std::vector<std::string> words{program};
@@ -29,7 +32,7 @@ int runInDrawingProgram(int argc, const char* const* argv, std::ostream& err) {
     ::execv(program.c_str(), arguments.data());
     ec.assign(errno, std::generic_category());
   }
-  err << "orvane-widgets: cannot start the drawing program " << program << ": " << ec.message()
+  err << "orvane-widgets: cannot start the companion program " << program << ": " << ec.message()
       << '\n';
   return 1;
 }

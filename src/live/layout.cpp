@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include <cstdint>
 #include <set>
 
 #include "catalogue/orvane_widgets.hpp"
@@ -26,6 +27,20 @@ std::string_view textMember(element placement, std::string_view key, std::size_t
                       "\" is missing or not a string");
   }
   return text;
+}
+
+// The integer member `key` of a placement when it is there; a LayoutError when it is there and
+// not an integer.
+std::optional<int> coordinateMember(element placement, std::string_view key, std::size_t position) {
+  element value;
+  if (placement[key].get(value)) return std::nullopt;
+  std::int64_t number = 0;
+  if (value.get_int64().get(number) || number < -kPositionLimit || number > kPositionLimit) {
+    throw LayoutError("placement " + std::to_string(position) + ": \"" + std::string(key) +
+                      "\" is not an integer from " + std::to_string(-kPositionLimit) + " to " +
+                      std::to_string(kPositionLimit));
+  }
+  return static_cast<int>(number);
 }
 
 }  // namespace
@@ -57,6 +72,19 @@ void checkLayout(const Layout& layout) {
                         std::string(catalogue::familyName(p.family)));
     }
     if (!seen.insert(p.id()).second) throw LayoutError(where + p.id() + " is placed twice");
+    if (p.x.has_value() != p.y.has_value()) {
+      throw LayoutError(where + "a position needs both \"x\" and \"y\"");
+    }
+    for (const auto& coordinate : {p.x, p.y}) {
+      if (coordinate && (*coordinate < -kPositionLimit || *coordinate > kPositionLimit)) {
+        throw LayoutError(where + "the position " + std::to_string(*coordinate) + " lies beyond " +
+                          std::to_string(kPositionLimit) + " points");
+      }
+    }
+    if (p.output && p.output->size() > kOutputNameLimit) {
+      throw LayoutError(where + "the \"output\" name is longer than " +
+                        std::to_string(kOutputNameLimit) + " bytes");
+    }
   }
 }
 
@@ -86,7 +114,18 @@ Layout parseLayout(std::string_view json) {
                         " is not a widget family; expected systemSmall, systemMedium or "
                         "systemLarge");
     }
-    layout.widgets.push_back({std::string(kind), *named});
+    Placement p{std::string(kind), *named};
+    p.x = coordinateMember(placement, "x", position);
+    p.y = coordinateMember(placement, "y", position);
+    element output;
+    if (!placement["output"].get(output)) {
+      std::string_view name;
+      if (output.get_string().get(name)) {
+        throw LayoutError("placement " + std::to_string(position) + ": \"output\" is not a string");
+      }
+      p.output = std::string(name);
+    }
+    layout.widgets.push_back(std::move(p));
   }
   checkLayout(layout);
   return layout;
@@ -99,6 +138,11 @@ std::string layoutJson(const Layout& layout) {
     w.beginObject();
     w.key("kind").string(p.kind);
     w.key("family").string(catalogue::familyName(p.family));
+    if (p.x && p.y) {
+      w.key("x").integer(*p.x);
+      w.key("y").integer(*p.y);
+    }
+    if (p.output) w.key("output").string(*p.output);
     w.endObject();
   }
   w.endArray().endObject();

@@ -11,10 +11,19 @@
 
 namespace orvane::live {
 
+// The farthest a position may lie from its output's corner, in points either way.
+inline constexpr int kPositionLimit = 100000;
+// The longest output name, in bytes.
+inline constexpr std::size_t kOutputNameLimit = 256;
+
 // One widget kind in one family. Its id is "KIND-FAMILY", e.g. "AgentStatusWidget-systemSmall".
+// On the desktop it may stand at a position of its own: points from the top-left corner of the
+// work area of the output it names (none: placed automatically, on the first output).
 struct Placement {
   std::string kind;
   catalogue::WidgetFamily family = catalogue::WidgetFamily::systemSmall;
+  std::optional<int> x = {}, y = {};  // both or neither
+  std::optional<std::string> output = {};
 
   std::string id() const;
   friend bool operator==(const Placement&, const Placement&) = default;
@@ -35,11 +44,12 @@ class LayoutError : public std::runtime_error {
 Layout defaultLayout();
 
 // Throws LayoutError when a kind is not in the bundle, a family is not one its widget supports,
-// or a placement appears twice.
+// a placement appears twice, a position has one coordinate only or lies beyond kPositionLimit,
+// or an output name is longer than kOutputNameLimit.
 void checkLayout(const Layout& layout);
 
-// `{"widgets": [{"kind": KIND, "family": FAMILY}, ...]}`. Valid when every kind is in the bundle,
-// every family is one its widget supports, and no placement appears twice; other keys are
+// `{"widgets": [{"kind": KIND, "family": FAMILY, "x": X, "y": Y, "output": NAME}, ...]}`, the
+// last three optional (x and y integers). Valid when checkLayout finds no fault; other keys are
 // ignored. Throws LayoutError otherwise (including text that is not JSON).
 Layout parseLayout(std::string_view json);
 

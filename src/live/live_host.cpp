@@ -446,6 +446,7 @@ struct LiveHost::State {
     state->png = pictures->drawn.png;
     state->svg = std::make_shared<VersionSvg>();
     state->svg->family = slot->placement.family;
+    state->tree = pictures->tree;
     state->svg->tree = std::move(pictures->tree);
     if (!state->svg->tree) state->svg->bytes = state->png;  // stands without pictures: empty
     state->size = pictures->drawn.size;

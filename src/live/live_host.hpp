@@ -29,6 +29,7 @@
 #include "render/geometry.hpp"
 #include "render/tap_regions.hpp"
 #include "store/app_group.hpp"
+#include "views/node.hpp"
 
 namespace orvane::live {
 
@@ -52,6 +53,9 @@ struct WidgetState {
   std::shared_ptr<VersionSvg> svg;         // used on the loop only
   render::Size size;                       // the tile, in points
   std::vector<render::TapRegion> taps;     // in the order a tap tries them (render::tapRegions)
+  // The view tree this version was drawn from, for readers that draw it themselves (never
+  // changed; read on any thread); null while nothing is drawn.
+  std::shared_ptr<const views::Node> tree;
 };
 
 struct WidgetEvent {

@@ -18,6 +18,7 @@ struct WidgetPictures {
   std::shared_ptr<const std::string> png;  // scale 2
   render::Size size;
   std::vector<render::TapRegion> taps;
+  std::shared_ptr<const views::Node> tree = {};  // what they were drawn from
 };
 
 class WidgetPainter {

@@ -154,9 +154,13 @@ std::shared_ptr<const ShapedText> Typesetter::shapeSymbol(char32_t glyph, double
 }  // namespace orvane::render
 
 // Fontconfig keeps a little of its parsed configuration until the process ends, which the leak
-// checker of sanitized builds would report as ours. Only a sanitized build ever calls this.
+// checker of sanitized builds would report as ours; so do GLib and the toolkit in the desktop
+// host (type classes, the program name, the display's objects). Only a sanitized build ever
+// calls this.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
+  return "leak:libfontconfig.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\n"
+         "leak:libgio-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\nleak:libatk\n"
+         "leak:libgtk-layer-shell.so\nleak:libwayland-client.so\nleak:libX11.so\n";
 }
 extern "C" const char* __lsan_default_options() {
   return "print_suppressions=0";

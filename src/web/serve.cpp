@@ -67,6 +67,8 @@ void applyTestSeams(live::LiveOptions& o) {
 }
 #endif
 
+}  // namespace
+
 live::LiveOptions liveOptions(const store::AppGroup& appGroup,
                               const std::optional<records::Date>& now,
                               const host::ServeOptions& options) {
@@ -83,7 +85,6 @@ live::LiveOptions liveOptions(const store::AppGroup& appGroup,
   return o;
 }
 
-}  // namespace
 
 int runServe(const store::AppGroup& appGroup, const std::optional<records::Date>& now,
              const host::ServeOptions& options, std::ostream& out, std::ostream& err) {

@@ -26,21 +26,37 @@ TEST_P(ValidLayout, ParsesInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, ValidLayout,
-    ::testing::Values(Valid{"empty", R"({"widgets": []})", {}},
-                      Valid{"display_order_kept",
-                            R"({"widgets": [{"kind": "CustomizableWidget", "family": "systemLarge"},
+    ::testing::Values(
+        Valid{"empty", R"({"widgets": []})", {}},
+        Valid{"display_order_kept",
+              R"({"widgets": [{"kind": "CustomizableWidget", "family": "systemLarge"},
                               {"kind": "AgentStatusWidget", "family": "systemSmall"}]})",
-                            {{{"CustomizableWidget", WidgetFamily::systemLarge},
-                              {"AgentStatusWidget", WidgetFamily::systemSmall}}}},
-                      Valid{"same_kind_two_families",
-                            R"({"widgets": [{"kind": "NewsDigestWidget", "family": "systemMedium"},
+              {{{"CustomizableWidget", WidgetFamily::systemLarge},
+                {"AgentStatusWidget", WidgetFamily::systemSmall}}}},
+        Valid{"same_kind_two_families",
+              R"({"widgets": [{"kind": "NewsDigestWidget", "family": "systemMedium"},
                               {"kind": "NewsDigestWidget", "family": "systemLarge"}]})",
-                            {{{"NewsDigestWidget", WidgetFamily::systemMedium},
-                              {"NewsDigestWidget", WidgetFamily::systemLarge}}}},
-                      Valid{"other_keys_ignored",
-                            R"({"version": 3, "widgets": [{"kind": "ToDoFocusWidget", "family":
-                 "systemMedium", "x": [1, {"y": null}]}], "theme": "dark"})",
-                            {{{"ToDoFocusWidget", WidgetFamily::systemMedium}}}}),
+              {{{"NewsDigestWidget", WidgetFamily::systemMedium},
+                {"NewsDigestWidget", WidgetFamily::systemLarge}}}},
+        Valid{"other_keys_ignored",
+              R"({"version": 3, "widgets": [{"kind": "ToDoFocusWidget", "family":
+                 "systemMedium", "note": [1, {"y": null}]}], "theme": "dark"})",
+              {{{"ToDoFocusWidget", WidgetFamily::systemMedium}}}},
+        Valid{"position_and_output",
+              R"({"widgets": [{"kind": "ToDoFocusWidget", "family": "systemSmall",
+                              "x": -100000, "y": 100000, "output": "HDMI-A-1"},
+                              {"kind": "AgentStatusWidget", "family": "systemSmall", "x": 0,
+                              "y": 12},
+                              {"kind": "NewsDigestWidget", "family": "systemLarge",
+                              "output": ""}]})",
+              {{{"ToDoFocusWidget", WidgetFamily::systemSmall, -100000, 100000, "HDMI-A-1"},
+                {"AgentStatusWidget", WidgetFamily::systemSmall, 0, 12, {}},
+                {"NewsDigestWidget", WidgetFamily::systemLarge, {}, {}, ""}}}},
+        Valid{"output_name_of_256_bytes",
+              R"({"widgets": [{"kind": "ToDoFocusWidget", "family": "systemSmall",
+                              "output": ")" +
+                  std::string(256, 'o') + R"("}]})",
+              {{{"ToDoFocusWidget", WidgetFamily::systemSmall, {}, {}, std::string(256, 'o')}}}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct Invalid {
@@ -92,7 +108,35 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"widgets": [{"kind": "PipelineTriggerWidget", "family": "systemMedium"},
                                 {"kind": "AgentStatusWidget", "family": "systemSmall"},
                                 {"kind": "PipelineTriggerWidget", "family": "systemMedium"}]})",
-                "placement 3: PipelineTriggerWidget-systemMedium is placed twice"}),
+                "placement 3: PipelineTriggerWidget-systemMedium is placed twice"},
+        Invalid{"x_beyond_limit",
+                R"({"widgets": [{"kind": "AgentStatusWidget", "family": "systemSmall",
+                                 "x": 100001, "y": 0}]})",
+                "\"x\" is not an integer from -100000 to 100000"},
+        Invalid{"y_beyond_limit",
+                R"({"widgets": [{"kind": "AgentStatusWidget", "family": "systemSmall",
+                                 "x": 0, "y": -100001}]})",
+                "\"y\" is not an integer"},
+        Invalid{"x_huge", R"({"widgets": [{"kind": "AgentStatusWidget", "family": "systemSmall",
+                                 "x": 18446744073709551615, "y": 0}]})",
+                "\"x\" is not an integer"},
+        Invalid{"x_fraction", R"({"widgets": [{"kind": "AgentStatusWidget",
+                                 "family": "systemSmall", "x": 1.5, "y": 0}]})",
+                "\"x\" is not an integer"},
+        Invalid{"y_text", R"({"widgets": [{"kind": "AgentStatusWidget",
+                                 "family": "systemSmall", "x": 1, "y": "2"}]})",
+                "\"y\" is not an integer"},
+        Invalid{"x_without_y", R"({"widgets": [{"kind": "AgentStatusWidget",
+                                 "family": "systemSmall", "x": 1}]})",
+                "placement 1: a position needs both \"x\" and \"y\""},
+        Invalid{"output_not_text", R"({"widgets": [{"kind": "AgentStatusWidget",
+                                 "family": "systemSmall", "output": 1}]})",
+                "\"output\" is not a string"},
+        Invalid{"output_name_too_long",
+                R"({"widgets": [{"kind": "AgentStatusWidget", "family": "systemSmall",
+                                 "output": ")" +
+                    std::string(257, 'o') + R"("}]})",
+                "\"output\" name is longer than 256 bytes"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(Layout, WithoutAFileEveryWidgetStandsOnceInItsFirstFamilyInBundleOrder) {
@@ -111,6 +155,13 @@ TEST(Layout, TheFileFormReadsBackAsTheSameLayout) {
   EXPECT_EQ(parseLayout(json), layout);
   EXPECT_EQ(layoutJson(Layout{{{"ToDoFocusWidget", WidgetFamily::systemSmall}}}),
             R"({"widgets":[{"kind":"ToDoFocusWidget","family":"systemSmall"}]})");
+  const Layout placed{{{"ToDoFocusWidget", WidgetFamily::systemSmall, -3, 40, "DP-2"},
+                       {"AgentStatusWidget", WidgetFamily::systemSmall, {}, {}, "e\"1"}}};
+  EXPECT_EQ(layoutJson(placed),
+            R"({"widgets":[{"kind":"ToDoFocusWidget","family":"systemSmall","x":-3,"y":40,)"
+            R"("output":"DP-2"},{"kind":"AgentStatusWidget","family":"systemSmall",)"
+            R"("output":"e\"1"}]})");
+  EXPECT_EQ(parseLayout(layoutJson(placed)), placed);
 }
 
 TEST(Layout, IdsNameOnlyTheBundlesPairs) {

@@ -3,7 +3,12 @@
 // or header title is cut, and the picture draws.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <set>
+#include <sstream>
+#include <string_view>
 
 #include "customizable/color_scheme.hpp"
 #include "customizable/widget_entry.hpp"
@@ -73,6 +78,56 @@ std::vector<Shown> everyState() {
   };
 }
 
+// The texts of po/orvane-widgets.pot that occur in a source file under one of `folders`.
+std::set<std::string> templateTextsFrom(const std::vector<std::string>& folders) {
+  std::ifstream in(std::filesystem::path(ORVANE_SOURCE_DIR) / "po" / "orvane-widgets.pot");
+  EXPECT_TRUE(in.good());
+  const auto unquote = [](std::string_view line) {
+    std::string out;
+    const auto open = line.find('"');
+    if (open == std::string_view::npos) return out;
+    for (std::size_t i = open + 1; i + 1 < line.size(); ++i) {
+      if (line[i] == '\\' && i + 2 < line.size()) {
+        const char c = line[++i];
+        out += c == 'n' ? '\n' : c == 't' ? '\t' : c;
+      } else {
+        out += line[i];
+      }
+    }
+    return out;
+  };
+  std::set<std::string> out;
+  bool fromFolders = false;
+  std::optional<std::string> msgid;
+  bool inMsgid = false;  // the lines that continue a string continue the msgid's
+  const auto finish = [&] {
+    if (msgid && fromFolders && !msgid->empty()) out.insert(*msgid);
+    msgid.reset();
+    fromFolders = false;
+  };
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("#:")) {
+      if (msgid) finish();
+      std::istringstream places(line.substr(2));
+      for (std::string place; places >> place;) {
+        for (const std::string& folder : folders) fromFolders |= place.starts_with(folder);
+      }
+    } else if (line.starts_with("msgid ")) {
+      msgid = unquote(line);
+      inMsgid = true;
+      continue;
+    } else if (line.starts_with("\"") && inMsgid) {
+      *msgid += unquote(line);
+      continue;
+    } else if (line.empty()) {
+      finish();
+    }
+    inMsgid = false;
+  }
+  finish();
+  return out;
+}
+
 const std::vector<std::string> kHeaderTitles = {"Agents", "AI Feed", "News Digest", "Pipelines",
                                                 "Focus"};
 
@@ -116,18 +171,13 @@ TEST_P(InLanguage, EveryWidgetKeepsItsTextsWholeAndInsideTheTile) {
       EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
     }
   }
-  // The states above show every fixed phrase the catalogues translate (all but the gallery's
-  // display names and descriptions, which no view shows).
-  const auto catalogue = views::readMessageCatalogue(orvane::testing::shippedCatalogue("de"));
-  ASSERT_TRUE(catalogue.has_value());
-  std::set<std::string> galleryTexts;
-  for (const auto& widget : catalogue::OrvaneWidgets()) {
-    galleryTexts.insert({widget.displayName, widget.description});
-  }
-  for (const auto& [key, forms] : catalogue->messages) {
-    if (!galleryTexts.count(key)) {
-      EXPECT_TRUE(drawnKeys.count(key)) << "\"" << key << "\" is drawn";
-    }
+  // The states above show every fixed phrase of the widgets' views: each text the translation
+  // template finds in the views' sources (the catalogues also hold the page's and the host's
+  // texts, and the gallery's display names and descriptions, which no view shows).
+  const std::set<std::string> viewTexts = templateTextsFrom({"src/views/", "src/customizable/"});
+  EXPECT_FALSE(viewTexts.empty());
+  for (const std::string& key : viewTexts) {
+    EXPECT_TRUE(drawnKeys.count(key)) << "\"" << key << "\" is drawn";
   }
 }
 

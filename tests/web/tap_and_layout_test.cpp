@@ -264,7 +264,8 @@ TEST(Layouts, AValidLayoutIsSavedPutInForceAndAnswered) {
   ServedStore served;
   auto& [store, server] = served;
   const std::string sent =
-      R"({"widgets": [{"kind": "ToDoFocusWidget", "family": "systemMedium"},
+      R"({"widgets": [{"kind": "ToDoFocusWidget", "family": "systemMedium", "x": 40, "y": -2,
+                       "output": "HDMI-A-1"},
                       {"kind": "CustomizableWidget", "family": "systemLarge"}]})";
   const auto reply =
       httpRequest(server.port(), "PUT", "/api/layout", {{"X-Orvane-Token", server.token()}}, sent);
@@ -309,7 +310,12 @@ TEST(Layouts, AnInvalidLayoutChangesNothing) {
   auto& [store, server] = served;
   for (const std::string& bad :
        {std::string(R"({"widgets": [{"kind": "AgentStatusWidget", "family": "systemLarge"}]})"),
-        std::string(R"({"widgets": {}})"), std::string("")}) {
+        std::string(R"({"widgets": {}})"), std::string(""),
+        std::string(R"({"widgets": [{"kind": "AgentStatusWidget", "family": "systemSmall",
+                                     "x": 100001, "y": 0}]})"),
+        std::string(R"({"widgets": [{"kind": "AgentStatusWidget", "family": "systemSmall",
+                                     "output": ")" +
+                    std::string(257, 'x') + R"("}]})")}) {
     const auto reply =
         httpRequest(server.port(), "PUT", "/api/layout", {{"X-Orvane-Token", server.token()}}, bad);
     EXPECT_EQ(reply.status, 400) << bad;

@@ -355,11 +355,17 @@ function render(widgets) {
   markPlaced();
 }
 
+let readsStarted = 0, lastReadShown = 0;
+
 async function reloadWidgets() {
+  const read = ++readsStarted;
+  const changesBefore = changesMade;
   const [{ widgets }, layout] = await Promise.all([getJson('/api/widgets'), getJson('/api/layout')]);
   // While changes of this page's are on their way, the tiles show them already: what was read
-  // meanwhile is older, and the last change reads again once it is answered.
-  if (pendingChanges > 0) return;
+  // before or meanwhile is older, and the last change reads again once it is answered. Reads
+  // may also be answered out of order: one older than what is shown is dropped.
+  if (pendingChanges > 0 || changesMade !== changesBefore || read < lastReadShown) return;
+  lastReadShown = read;
   layoutDocument = layout;
   render(widgets);
 }
@@ -473,10 +479,12 @@ function bundlePlacement(id) {
 
 let changes = Promise.resolve();
 let pendingChanges = 0;
+let changesMade = 0;
 // Sends a layout; changes go one after the other, in the order they were made, and the last
 // one reads the widgets again.
 function changeLayout(layout, done) {
   ++pendingChanges;
+  ++changesMade;
   const change = changes.then(async () => {
     let ok = true;
     try {

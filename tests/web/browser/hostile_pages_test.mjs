@@ -130,15 +130,29 @@ function startOtherOrigin(page) {
 
 // Opens `url` in a new page and runs its attempts; what the page saw, and every answer the host
 // gave meanwhile to its requests (method, path, status), as the browser's network records show
-// them.
+// them. The records are read from the browser's own network log, which keeps an answer's status
+// even when the browser then withholds the answer from the page (the host marks every answer as
+// readable by its own origin only, so a cross-origin page's plain request fails in the page).
 async function runAttack(browser, url, hostPort, prepare = async () => {}) {
   const page = await browser.newPage();
   const answers = [];
-  page.on('response', (response) => {
-    const requested = new URL(response.url());
-    if (Number(requested.port) !== hostPort || response.request().isNavigationRequest()) return;
-    answers.push({ method: response.request().method(), path: requested.pathname, status: response.status() });
+  const sent = new Map();
+  const answered = new Set();
+  const network = await page.context().newCDPSession(page);
+  network.on('Network.requestWillBeSent', (event) => {
+    sent.set(event.requestId, { method: event.request.method, url: event.request.url, type: event.type });
   });
+  const record = (requestId, status) => {
+    const request = sent.get(requestId);
+    if (!request || answered.has(requestId)) return;
+    const requested = new URL(request.url);
+    if (Number(requested.port) !== hostPort || request.type === 'Document') return;
+    answered.add(requestId);
+    answers.push({ method: request.method, path: requested.pathname, status });
+  };
+  network.on('Network.responseReceivedExtraInfo', (event) => record(event.requestId, event.statusCode));
+  network.on('Network.responseReceived', (event) => record(event.requestId, event.response.status));
+  await network.send('Network.enable');
   await prepare(page);
   await page.goto(url, { waitUntil: 'load' });
   const results = await page.evaluate(() => window.results);

@@ -1,0 +1,485 @@
+#!/usr/bin/env python3
+"""The desktop host on real desktops that need no screen: headless sway (as an unprivileged user,
+screenshots with grim) and Xvfb (clicks with xdotool, hints with xprop).
+
+    desktop_session_test.py PROGRAM SOURCE_DIR [--picture FILE]
+
+Each surface's pixels are held to `render --scale S` of the version it shows, at scale 1 and 2;
+a store change is redrawn, placements come and go through the API, a window covers a widget,
+an output that comes takes the widget that names it; on X11 a click taps, a drag
+saves the position and is no tap, and the windows carry their hints. --picture also writes a
+screenshot of the sway desktop for the README.
+"""
+import json
+import os
+import pwd
+import re
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+import zlib
+
+NOW = "2026-06-01T10:00:00Z"
+BACKGROUND = (0x20, 0x40, 0x60)
+TEST_USER = "orvane-desk"
+problems = []
+
+
+def check(ok, what):
+    if not ok:
+        problems.append(what)
+        print("desktop_session_test: FAILED: " + what, file=sys.stderr)
+    return ok
+
+
+# --- PNG, as grim and cairo write it (8-bit RGB or RGBA, not interlaced) --------------------
+
+def read_png(data):
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert depth == 8 and colour in (2, 6) and interlace == 0, (depth, colour)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    channels = 4 if colour == 6 else 3
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b, c = prev[i], prev[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        prev = line
+    return width, height, channels, rows
+
+
+def pixel(image, x, y):
+    width, height, channels, rows = image
+    o = x * channels
+    return tuple(rows[y][o:o + channels])
+
+
+def mismatches(shot, picture, left, top, scale):
+    """Pixels of the picture, laid on the screenshot at (left, top) points, that differ: opaque
+    ones must match exactly (within 2), transparent ones must show the background."""
+    width, height, _, _ = picture
+    bad = 0
+    for y in range(height):
+        for x in range(width):
+            r, g, b, a = pixel(picture, x, y)
+            seen = pixel(shot, left * scale + x, top * scale + y)[:3]
+            if a == 255:
+                want = (r, g, b)
+            elif a == 0:
+                want = BACKGROUND
+            else:
+                continue
+            if max(abs(p - q) for p, q in zip(seen, want)) > 2:
+                bad += 1
+    return bad
+
+
+# --- the host --------------------------------------------------------------------------------
+
+class Host:
+    def __init__(self, program, store, layout, opener, env, scratch):
+        self.program, self.store = program, store
+        self.err = open(os.path.join(scratch, "host.err"), "w+")
+        self.process = subprocess.Popen(
+            [program, "--store", store, "--now", NOW, "desktop", "--port", "0", "--layout", layout,
+             "--open-with", opener], stdout=subprocess.PIPE, stderr=self.err, env=env, text=True)
+        line = self.process.stdout.readline()
+        match = re.fullmatch(r"serving http://127\.0\.0\.1:(\d+)/\n", line)
+        if not match:
+            self.err.seek(0)
+            raise SystemExit("the desktop host did not start: " + repr(line) + self.err.read())
+        self.port = int(match.group(1))
+        page = self.get("/").decode()
+        self.token = re.search(r'name="orvane-token" content="([^"]+)"', page).group(1)
+
+    def get(self, path):
+        with urllib.request.urlopen(f"http://127.0.0.1:{self.port}{path}", timeout=10) as r:
+            return r.read()
+
+    def widget(self, id):
+        return json.loads(self.get(f"/api/widgets/{id}"))
+
+    def layout(self):
+        return json.loads(self.get("/api/layout"))
+
+    def put_layout(self, layout):
+        request = urllib.request.Request(
+            f"http://127.0.0.1:{self.port}/api/layout", data=json.dumps(layout).encode(),
+            method="PUT", headers={"X-Orvane-Token": self.token, "Content-Type": "application/json"})
+        with urllib.request.urlopen(request, timeout=10) as r:
+            return r.status
+
+    def render(self, id, scale, scratch):
+        state = self.widget(id)
+        out = os.path.join(scratch, f"{id}@{scale}.png")
+        subprocess.run([self.program, "--store", self.store, "--now", state["refreshedAt"],
+                        "render", state["kind"], "--family", state["family"], "--entry",
+                        "timeline", "--scale", str(scale), "-o", out], check=True)
+        with open(out, "rb") as f:
+            return read_png(f.read())
+
+    def stop(self):
+        started = time.monotonic()
+        self.process.send_signal(signal.SIGTERM)
+        status = self.process.wait(timeout=10)
+        return status, time.monotonic() - started
+
+    def stderr(self):
+        self.err.seek(0)
+        return self.err.read()
+
+
+def wait_for(condition, what, patience=5.0):
+    deadline = time.monotonic() + patience
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.1)
+    return check(False, what)
+
+
+# --- sway --------------------------------------------------------------------------------------
+
+def as_test_user():
+    """The command prefix that runs sway unprivileged (sway refuses root)."""
+    if os.geteuid() != 0:
+        return [], None
+    try:
+        pwd.getpwnam(TEST_USER)
+    except KeyError:
+        subprocess.run(["useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin",
+                        TEST_USER], check=True)
+    return ["runuser", "-u", TEST_USER, "--"], pwd.getpwnam(TEST_USER)
+
+
+class Sway:
+    def __init__(self, scratch):
+        prefix, user = as_test_user()
+        self.runtime = tempfile.mkdtemp(prefix="desk-sway-", dir="/tmp")
+        config = os.path.join(self.runtime, "config")
+        with open(config, "w") as f:
+            f.write("output * bg #%02x%02x%02x solid_color\n" % BACKGROUND)
+            f.write("default_border none\n")
+        if user:
+            for path in (self.runtime, config):
+                os.chown(path, user.pw_uid, user.pw_gid)
+        os.chmod(self.runtime, 0o700)
+        env = {"PATH": "/usr/bin:/bin", "XDG_RUNTIME_DIR": self.runtime, "HOME": self.runtime,
+               "WLR_BACKENDS": "headless", "WLR_RENDERER": "pixman", "WLR_LIBINPUT_NO_DEVICES": "1"}
+        self.log = open(os.path.join(scratch, "sway.log"), "w")
+        self.process = subprocess.Popen(prefix + ["env", "-i"] +
+                                        [f"{k}={v}" for k, v in env.items()] +
+                                        ["sway", "-c", config], stdout=self.log, stderr=self.log,
+                                        cwd="/tmp")
+        deadline = time.monotonic() + 10
+        while not self.sockets() and time.monotonic() < deadline:
+            time.sleep(0.1)
+        if not self.sockets():
+            raise SystemExit("sway did not start (see " + self.log.name + ")")
+        self.display = "wayland-1" if os.path.exists(os.path.join(self.runtime, "wayland-1")) \
+            else next(n for n in os.listdir(self.runtime) if re.fullmatch(r"wayland-\d+", n))
+
+    def sockets(self):
+        return [n for n in os.listdir(self.runtime) if n.startswith("sway-ipc")] and \
+            [n for n in os.listdir(self.runtime) if re.fullmatch(r"wayland-\d+", n)]
+
+    def env(self):
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        ipc = next(n for n in os.listdir(self.runtime) if n.startswith("sway-ipc"))
+        env.update(XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=self.display,
+                   SWAYSOCK=os.path.join(self.runtime, ipc))
+        return env
+
+    def msg(self, *words):
+        return subprocess.run(["swaymsg"] + list(words), env=self.env(), check=True,
+                              capture_output=True, text=True, timeout=10).stdout
+
+    def shot(self, output="HEADLESS-1", keep=None):
+        data = subprocess.run(["grim", "-o", output, "-"], env=self.env(), check=True,
+                              capture_output=True).stdout
+        if keep:
+            with open(keep, "wb") as f:
+                f.write(data)
+        return read_png(data)
+
+    def stop(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+
+def shows(sway, host, id, left, top, scale, scratch, output="HEADLESS-1"):
+    """Whether the output shows the widget's current version at (left, top), retried a while
+    (a new version or position takes a frame or two to reach the screen)."""
+    picture = host.render(id, scale, scratch)
+    bad = None
+    keep = os.path.join(scratch, f"shot-{id}-{left}-{top}@{scale}-{output}.png")
+    for _ in range(30):
+        bad = mismatches(sway.shot(output, keep=keep), picture, left, top, scale)
+        if bad == 0:
+            os.remove(keep)
+            return True
+        time.sleep(0.1)
+    return check(False, f"{id} at ({left}, {top}) scale {scale} on {output}: {bad} pixels differ")
+
+
+def shows_background(sway, left, top, width, height, scale, output="HEADLESS-1"):
+    for _ in range(30):
+        shot = sway.shot(output)
+        if all(pixel(shot, (left + x) * scale, (top + y) * scale)[:3] == BACKGROUND
+               for y in range(0, height, 7) for x in range(0, width, 7)):
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def sway_session(program, source, scratch, picture):
+    store = os.path.join(scratch, "sway-store")
+    shutil.copytree(os.path.join(source, "examples", "store"), store)
+    layout = os.path.join(scratch, "sway-layout.json")
+    with open(layout, "w") as f:
+        json.dump({"widgets": [
+            {"kind": "AgentStatusWidget", "family": "systemSmall", "x": 40, "y": 30},
+            {"kind": "FeedHighlightsWidget", "family": "systemMedium"}]}, f)
+    sway = Sway(scratch)
+    host = None
+    try:
+        host = Host(program, store, layout, "/bin/true", sway.env(), scratch)
+        agents, feed = "AgentStatusWidget-systemSmall", "FeedHighlightsWidget-systemMedium"
+        # Scale 1: the positioned one where it says, the other in the first column, top right.
+        shows(sway, host, agents, 40, 30, 1, scratch)
+        shows(sway, host, feed, 1280 - 24 - 364, 24, 1, scratch)
+
+        # A store change: the feed loses items and is drawn anew where it stands.
+        version = host.widget(feed)["version"]
+        summaries = os.path.join(store, "group.app.orvane", "AIFeedWidgetSummaries")
+        for name in sorted(os.listdir(summaries))[:-1]:
+            os.remove(os.path.join(summaries, name))
+        wait_for(lambda: host.widget(feed)["version"] > version, "the feed got no new version")
+        shows(sway, host, feed, 1280 - 24 - 364, 24, 1, scratch)
+
+        # Added and removed through the API, the file's positions kept.
+        placed = host.layout()
+        placed["widgets"].append({"kind": "ToDoFocusWidget", "family": "systemSmall",
+                                  "x": 40, "y": 300})
+        check(host.put_layout(placed) == 200, "PUT of an added placement")
+        shows(sway, host, "ToDoFocusWidget-systemSmall", 40, 300, 1, scratch)
+        if picture:
+            sway.shot(keep=picture)
+        placed["widgets"].pop()
+        check(host.put_layout(placed) == 200, "PUT of a removed placement")
+        check(shows_background(sway, 40, 300, 170, 170, 1), "the removed widget still shows")
+
+        # An output that comes takes the widget that names it; when it goes, the widget comes back.
+        placed = host.layout()
+        placed["widgets"].append({"kind": "ToDoFocusWidget", "family": "systemSmall",
+                                  "x": 60, "y": 300, "output": "HEADLESS-2"})
+        check(host.put_layout(placed) == 200, "PUT of a placement on a missing output")
+        todo = "ToDoFocusWidget-systemSmall"
+        sway.msg("create_output")
+        wait_for(lambda: "HEADLESS-2" in sway.msg("-t", "get_outputs"), "no second output")
+        sway.msg("output", "HEADLESS-2", "mode", "800x600", "bg", "#%02x%02x%02x" % BACKGROUND,
+                 "solid_color")
+        shows(sway, host, todo, 60, 300, 1, scratch, output="HEADLESS-2")
+        check(shows_background(sway, 60, 300, 170, 170, 1), "the widget stayed on the first output")
+        # Turned off, the output stays listed to the toolkit and gives no sign; the host goes on.
+        sway.msg("output", "HEADLESS-2", "disable")
+        shows(sway, host, agents, 40, 30, 1, scratch)
+        check(json.loads(host.get("/api/layout"))["widgets"][-1].get("output") == "HEADLESS-2",
+              "the layout lost the output's name")
+
+        # Scale 2: the same pixels at twice the density, the columns placed on the smaller area.
+        sway.msg("output", "HEADLESS-1", "scale", "2")
+        shows(sway, host, agents, 40, 30, 2, scratch)
+        shows(sway, host, feed, 640 - 24 - 364, 24, 2, scratch)
+        sway.msg("output", "HEADLESS-1", "scale", "1")
+
+        # A window over a widget covers it (sway tiles it over the whole output).
+        if shutil.which("foot"):
+            window = subprocess.Popen(["foot", "-o", "colors.background=ff0000"], env=sway.env(),
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                covered = False
+                for _ in range(50):
+                    shot = sway.shot()
+                    if pixel(shot, 40 + 85, 30 + 85)[:3] != pixel(host.render(agents, 1, scratch),
+                                                                  85, 85)[:3]:
+                        covered = pixel(shot, 40 + 85, 30 + 85)[:3] == (255, 0, 0)
+                        if covered:
+                            break
+                    time.sleep(0.1)
+                check(covered, "a window over a widget did not cover it")
+            finally:
+                window.terminate()
+                window.wait()
+            shows(sway, host, agents, 40, 30, 1, scratch)
+        else:
+            check(False, "foot (a Wayland terminal, installed with sway) is missing")
+
+        status, took = host.stop()
+        check(status == 0 and took < 2, f"SIGTERM: status {status} after {took:.2f} s")
+        host = None
+    finally:
+        if host:
+            host.process.kill()
+            print(host.stderr(), file=sys.stderr)
+        sway.stop()
+
+
+# --- X11 -------------------------------------------------------------------------------------
+
+def x11_session(program, source, scratch):
+    display = ":%d" % (90 + os.getpid() % 500)
+    server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env["DISPLAY"] = display
+    for _ in range(50):
+        if subprocess.run(["xprop", "-root"], env=env, capture_output=True).returncode == 0:
+            break
+        time.sleep(0.1)
+    store = os.path.join(scratch, "x11-store")
+    shutil.copytree(os.path.join(source, "examples", "store"), store)
+    layout = os.path.join(scratch, "x11-layout.json")
+    with open(layout, "w") as f:
+        json.dump({"widgets": [
+            {"kind": "AgentStatusWidget", "family": "systemSmall", "x": 40, "y": 30},
+            {"kind": "PipelineTriggerWidget", "family": "systemSmall"}]}, f)
+    opened = os.path.join(scratch, "opened.txt")
+    opener = os.path.join(scratch, "opener")
+    with open(opener, "w") as f:
+        f.write(f"#!/bin/sh\necho \"$1\" >> {opened}\n")
+    os.chmod(opener, 0o755)
+    host = None
+
+    def xdo(*words):
+        return subprocess.run(["xdotool"] + list(words), env=env, check=True,
+                              capture_output=True, text=True).stdout
+
+    def opened_lines():
+        return open(opened).read().split() if os.path.exists(opened) else []
+
+    try:
+        host = Host(program, store, layout, opener, env, scratch)
+        agents = "AgentStatusWidget-systemSmall"
+        windows = xdo("search", "--name", "^" + agents + "$").split()
+        check(len(windows) == 1, f"windows named {agents}: {windows}")
+        window = windows[0]
+        props = subprocess.run(["xprop", "-id", window], env=env, capture_output=True,
+                               text=True).stdout
+        for hint in ('WM_CLASS(STRING) = "orvane-widgets", "orvane-widgets"',
+                     "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_NORMAL",
+                     "_NET_WM_DESKTOP(CARDINAL) = 4294967295"):
+            check(hint in props, f"xprop lacks {hint!r}")
+        state = re.search(r"_NET_WM_STATE\(ATOM\) = (.*)", props)
+        check(state and {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY",
+                         "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"} <=
+              set(state.group(1).split(", ")), f"window state: {state and state.group(1)}")
+        geometry = xdo("getwindowgeometry", window)
+        check("Position: 40,30" in geometry and "Geometry: 170x170" in geometry, geometry)
+        pipelines = xdo("search", "--name", "^PipelineTriggerWidget-systemSmall$").split()
+        check(pipelines and f"Position: {1280 - 24 - 170},24" in xdo("getwindowgeometry",
+                                                                    pipelines[0]),
+              "the automatic one is not in the top-right corner")
+
+        # A click taps where it lands.
+        xdo("mousemove", "125", "115", "click", "1")
+        wait_for(lambda: opened_lines() == ["orvane://agents"], f"click opened {opened_lines()}")
+
+        # A drag moves the window, saves the position and opens nothing.
+        xdo("mousemove", "100", "100", "mousedown", "1")
+        for step in range(1, 11):
+            xdo("mousemove", str(100 + 6 * step), str(100 + 4 * step))
+            time.sleep(0.02)
+        xdo("mouseup", "1")
+
+        def saved():
+            with open(layout) as f:
+                entry = json.load(f)["widgets"][0]
+            return (entry.get("x"), entry.get("y")) == (100, 70)
+        wait_for(saved, "the drag's position was not saved")
+        wait_for(lambda: host.layout()["widgets"][0].get("x") == 100,
+                 "GET /api/layout lacks the new x")
+        check("Position: 100,70" in xdo("getwindowgeometry", window), "the window did not move")
+        time.sleep(0.5)
+        check(opened_lines() == ["orvane://agents"], f"the drag tapped: {opened_lines()}")
+
+        # The X server going away ends the host with one line and status 1.
+        server.terminate()
+        server.wait()
+        status = host.process.wait(timeout=10)
+        lines = [l for l in host.stderr().splitlines() if l.strip()]
+        check(status == 1 and len(lines) == 1, f"display lost: status {status}, said {lines}")
+        host = None
+    finally:
+        if host:
+            host.process.kill()
+            print(host.stderr(), file=sys.stderr)
+        if server.poll() is None:
+            server.terminate()
+            server.wait()
+
+
+def no_display(program, source):
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env["WAYLAND_DISPLAY"] = "wayland-none-here"
+    run = subprocess.run([program, "--store", os.path.join(source, "examples", "store"), "desktop",
+                          "--port", "0"], env=env, capture_output=True, text=True, timeout=20)
+    lines = run.stderr.splitlines()
+    check(run.returncode == 1 and run.stdout == "" and len(lines) == 1 and
+          all(w in lines[0] for w in ("WAYLAND_DISPLAY", "DISPLAY", "serve")),
+          f"no display: status {run.returncode}, said {lines}")
+
+
+def main(program, source, *rest):
+    picture = rest[1] if len(rest) == 2 and rest[0] == "--picture" else None
+    scratch = tempfile.mkdtemp(prefix="desk-test-")
+    os.chmod(scratch, 0o755)
+    try:
+        no_display(program, source)
+        x11_session(program, source, scratch)
+        sway_session(program, source, scratch, picture)
+    finally:
+        if not problems:
+            shutil.rmtree(scratch, ignore_errors=True)
+    if problems:
+        print(f"desktop_session_test: {len(problems)} problems (files in {scratch})",
+              file=sys.stderr)
+        return 1
+    print("desktop_session_test: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))
