@@ -14,6 +14,7 @@
 #include <functional>
 #include <thread>
 
+#include "support/spill.hpp"
 #include "support/temp_store.hpp"
 
 namespace orvane::store {
@@ -21,10 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void spill(const fs::path& p, std::string_view bytes) {
-  std::ofstream(p, std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using orvane::testing::spill;
 
 // A folder of json files and a listing of it whose payload is each file's text ("-" for one that
 // cannot be read), with the reads counted.

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "support/spill.hpp"
 #include "support/temp_store.hpp"
 
 namespace orvane::store {
@@ -18,10 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void spill(const fs::path& p, std::string_view bytes) {
-  std::ofstream(p, std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using orvane::testing::spill;
 
 // Long enough after a write for its stamp to be trusted.
 void letTheStampSettle() {

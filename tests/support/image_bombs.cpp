@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "support/pixbuf_bytes.hpp"
+
 namespace orvane::testing {
 namespace {
 
@@ -92,18 +94,7 @@ std::string encoded(const char* format, int width, int height, uint8_t red, uint
   if (!pixbuf) throw std::runtime_error("no pixbuf");
   gdk_pixbuf_fill(pixbuf,
                   (guint32{red} << 24) | (guint32{green} << 16) | (guint32{blue} << 8) | 0xff);
-  gchar* buffer = nullptr;
-  gsize size = 0;
-  GError* error = nullptr;
-  const bool saved = gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, format, &error, nullptr);
-  g_object_unref(pixbuf);
-  if (!saved) {
-    g_clear_error(&error);
-    throw std::runtime_error(std::string("cannot encode ") + format);
-  }
-  std::string bytes(buffer, size);
-  g_free(buffer);
-  return bytes;
+  return pixbufBytes(pixbuf, format);
 }
 
 std::string declaring(const std::string& format, uint32_t width, uint32_t height) {

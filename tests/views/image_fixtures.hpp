@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/pixbuf_bytes.hpp"
+
 namespace orvane::views::testing {
 
 // An image of `width` by `height` pixels in "png" or "jpeg": columns left of width / 2 red, the
@@ -24,18 +26,7 @@ inline std::string encodedImage(const char* format, int width = 2, int height = 
       p[2] = blue ? 255 : 0;
     }
   }
-  gchar* buffer = nullptr;
-  gsize size = 0;
-  GError* error = nullptr;
-  const bool saved = gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, format, &error, nullptr);
-  g_object_unref(pixbuf);
-  if (!saved) {
-    g_clear_error(&error);
-    throw std::runtime_error(std::string("cannot encode ") + format);
-  }
-  std::string bytes(buffer, size);
-  g_free(buffer);
-  return bytes;
+  return orvane::testing::pixbufBytes(pixbuf, format);
 }
 
 // GIF89a, 2 by 1, a two-colour table (red, blue), LZW codes clear, 0, 1, end.

@@ -12,6 +12,7 @@
 #include "serve_run.hpp"
 #include "serve_store.hpp"
 #include "support/run_host.hpp"
+#include "verbose_serve.hpp"
 
 namespace orvane::testing {
 namespace {
@@ -20,14 +21,10 @@ using namespace std::chrono_literals;
 
 TEST(ServeWithoutAnErrorReader, SaysWhatItSaysIntoNothingAndGoesOnServing) {
   TempStore store;
-  fillServeStore(store);
   // Told on standard error at every read of the feed (with --verbose), and the fallback to
   // scanning at the start (too few watches).
-  store.write("AIFeedWidgetSummaries/bad.json", R"({"id":"x"})");
-  std::vector<std::string> args{"serve", "--port", "0", "--verbose"};
-  for (const std::string& word : hostArguments(store, kServeStart)) args.push_back(word);
-  ServeProcess serve(args, {"ORVANE_TEST_MAX_WATCHES=0"}, ORVANE_WIDGETS_BIN,
-                     StandardError::closedPipe);
+  ServeProcess serve(verboseServeOnABadFeed(store), {"ORVANE_TEST_MAX_WATCHES=0"},
+                     ORVANE_WIDGETS_BIN, StandardError::closedPipe);
   const auto line = serve.firstLine();
   ASSERT_TRUE(line) << "ended before serving, status " << serve.end(std::nullopt).value_or(-1);
   const auto port = servedPort(*line);

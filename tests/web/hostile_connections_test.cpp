@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -124,20 +125,30 @@ std::size_t descriptorsOnceSettled(pid_t pid, Wanted wanted) {
   return count;
 }
 
+// Fills `store`, starts serve on a free port with its descriptor limit lowered to `limit` and
+// gives the port it listens on, or nothing when it printed no address (its reason is then in
+// serve->errors()).
+std::optional<std::uint16_t> startLimitedServe(std::optional<ServeProcess>& serve, TempStore& store,
+                                               rlim_t limit) {
+  fillServeStore(store);
+  {
+    const LowerDescriptorLimit lowered(limit);
+    serve.emplace(hostArguments(store, kServeStart, {"serve", "--port", "0"}));
+  }
+  const auto line = serve->firstLine();
+  if (!line) return std::nullopt;
+  return static_cast<std::uint16_t>(std::stoi(line->substr(line->rfind(':') + 1)));
+}
+
 TEST(HostileConnections, MoreConnectionsThanTheCapNeverExhaustTheHostsDescriptors) {
   constexpr rlim_t kLimit = 160;
   const std::size_t cap = web::connectionCap(web::ServerOptions{}.maxConnections, kLimit);
   ASSERT_LT(cap, kLimit);
   TempStore store;
-  fillServeStore(store);
   std::optional<ServeProcess> serve;
-  {
-    const LowerDescriptorLimit lowered(kLimit);
-    serve.emplace(hostArguments(store, kServeStart, {"serve", "--port", "0"}));
-  }
-  const auto line = serve->firstLine();
-  ASSERT_TRUE(line) << serve->errors();
-  const auto port = static_cast<std::uint16_t>(std::stoi(line->substr(line->rfind(':') + 1)));
+  const auto started = startLimitedServe(serve, store, kLimit);
+  ASSERT_TRUE(started) << serve->errors();
+  const std::uint16_t port = *started;
   // Before any connection, once nothing the start opened is still open.
   std::size_t baseline = openDescriptors(serve->pid());
   for (std::size_t before = 0; before != baseline;) {
@@ -188,15 +199,10 @@ TEST(HostileConnections, SixHundredStreamsNeverReadLeaveRoomForOtherRequests) {
   const std::size_t cap = web::connectionCap(web::ServerOptions{}.maxConnections, kLimit);
   ASSERT_LT(cap, 600u);
   TempStore store;
-  fillServeStore(store);
   std::optional<ServeProcess> serve;
-  {
-    const LowerDescriptorLimit lowered(kLimit);
-    serve.emplace(hostArguments(store, kServeStart, {"serve", "--port", "0"}));
-  }
-  const auto line = serve->firstLine();
-  ASSERT_TRUE(line) << serve->errors();
-  const auto port = static_cast<std::uint16_t>(std::stoi(line->substr(line->rfind(':') + 1)));
+  const auto started = startLimitedServe(serve, store, kLimit);
+  ASSERT_TRUE(started) << serve->errors();
+  const std::uint16_t port = *started;
 
   std::vector<std::unique_ptr<RawConnection>> streams;
   std::size_t servedMeanwhile = 0;

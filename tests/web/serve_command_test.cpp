@@ -16,6 +16,7 @@
 #include "serve_process.hpp"
 #include "serve_store.hpp"
 #include "support/run_host.hpp"
+#include "verbose_serve.hpp"
 
 namespace orvane::testing {
 namespace {
@@ -135,11 +136,7 @@ TEST(Serve, WithTooFewWatchesItScansTheStoreAndSaysSo) {
 
 TEST(Serve, TakesTheGlobalOptionsAfterTheCommandAndTellsWhatItSkipsWhenVerbose) {
   TempStore store;
-  fillServeStore(store);
-  store.write("AIFeedWidgetSummaries/bad.json", R"({"id":"x"})");
-  std::vector<std::string> args{"serve", "--port", "0", "--verbose"};
-  for (const std::string& word : hostArguments(store, kServeStart)) args.push_back(word);
-  ServeProcess serve(args);
+  ServeProcess serve(verboseServeOnABadFeed(store));
   const auto line = serve.firstLine();
   ASSERT_TRUE(line) << serve.errors();
   EXPECT_TRUE(line->starts_with("serving http://127.0.0.1:")) << *line;
