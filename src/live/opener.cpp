@@ -11,37 +11,12 @@
 #include <cstring>
 #include <vector>
 
+#include "live/child_spawn.hpp"
+
 extern char** environ;
 
 namespace orvane::live {
 namespace {
-
-// posix_spawn's attributes and file actions, released at the end of the scope.
-struct SpawnSetup {
-  posix_spawnattr_t attributes;
-  posix_spawn_file_actions_t actions;
-  SpawnSetup() {
-    posix_spawnattr_init(&attributes);
-    posix_spawn_file_actions_init(&actions);
-    // The child starts with no signal blocked and every signal at its default, whatever the
-    // host ignores or blocks.
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    // Nothing to read; what it says goes to standard error, where the host's notices go; and no
-    // descriptor of the host (its listening socket, the store watch) stays open in it.
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
-    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-  }
-  ~SpawnSetup() {
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-  }
-};
 
 // Why a child that ended with `status` did not open the link; none when it did.
 std::optional<std::string> failureOf(const std::string& program, int status) {
@@ -82,7 +57,8 @@ bool Opener::mayStart() {
 
 void Opener::open(const std::string& url, std::function<void(OpenOutcome)> done) {
   reap();
-  SpawnSetup setup;
+  // Nothing to read; what it says goes to standard error, where the host's notices go.
+  ChildSpawn setup(STDERR_FILENO, ChildSpawn::Errors::kept);
   std::string program = program_, argument = url;
   std::vector<char*> argv{program.data(), argument.data(), nullptr};
   pid_t pid = 0;

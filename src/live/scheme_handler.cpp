@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "live/child_spawn.hpp"
+
 extern char** environ;
 
 namespace orvane::live {
@@ -41,27 +43,13 @@ struct SchemeHandlerQuery::Run : std::enable_shared_from_this<Run> {
   bool begin() {
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    ChildSpawn setup(pipe[1], ChildSpawn::Errors::dropped);
     std::vector<std::string> words{"xdg-mime", "query", "default", "x-scheme-handler/orvane"};
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    const int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    const int error =
+        posix_spawnp(&pid, argv[0], &setup.actions, &setup.attributes, argv.data(), environ);
     ::close(pipe[1]);
     if (error != 0) {
       ::close(pipe[0]);
