@@ -8,6 +8,7 @@
 #include "host/desktop_command.hpp"
 #include "host/drawing.hpp"
 #include "host/entry_json.hpp"
+#include "host/host_text.hpp"
 #include "host/render_options.hpp"
 #include "host/request.hpp"
 #include "host/serve_options.hpp"
@@ -30,7 +31,6 @@ struct Options {
 };
 
 constexpr const char* kProgram = "orvane-widgets";
-constexpr const char* kGlobalGroup = "Global options (before or after the command)";
 
 constexpr std::string_view kCommands[] = {"list",  "placeholder", "snapshot", "timeline",
                                           "view",  "render",      "tap",      "gallery",
@@ -42,7 +42,7 @@ constexpr std::string_view kValuedGlobals[] = {"--app-group", "--store", "--stan
 std::string commandList() {
   std::string out;
   for (std::size_t i = 0; i < std::size(kCommands); ++i) {
-    out += i == 0 ? "" : i + 1 == std::size(kCommands) ? " or " : ", ";
+    out += i == 0 ? "" : i + 1 == std::size(kCommands) ? tr(" or ") : ", ";
     out += kCommands[i];
   }
   return out;
@@ -61,72 +61,78 @@ bool isValuedGlobal(std::string_view word) {
 void addGlobalOptions(CLI::App& command, Options& o) {
   command
       .add_option("--app-group", o.store.appGroup,
-                  "App-group identifier (else $ORVANE_APP_GROUP_ID, else group.app.orvane)")
+                  tr("App-group identifier (else $ORVANE_APP_GROUP_ID, else group.app.orvane)"))
       ->type_name("ID")
-      ->group(kGlobalGroup);
+      ->group(tr("Global options (before or after the command)"));
   command
       .add_option("--store", o.store.storeRoot,
-                  "Folder that holds the group containers (else $ORVANE_STORE, else "
-                  "$XDG_DATA_HOME/orvane/group-containers)")
+                  tr("Folder that holds the group containers (else $ORVANE_STORE, else "
+                     "$XDG_DATA_HOME/orvane/group-containers)"))
       ->type_name("DIR")
-      ->group(kGlobalGroup);
+      ->group(tr("Global options (before or after the command)"));
   command
       .add_option("--standard-defaults", o.store.standardDefaults,
-                  "Standard preferences file, read when the group has no container (else "
-                  "$ORVANE_STANDARD_DEFAULTS, else $XDG_CONFIG_HOME/orvane-widgets/standard.plist)")
+                  tr("Standard preferences file, read when the group has no container (else "
+                     "$ORVANE_STANDARD_DEFAULTS, else "
+                     "$XDG_CONFIG_HOME/orvane-widgets/standard.plist)"))
       ->type_name("FILE")
-      ->group(kGlobalGroup);
-  command.add_option("--now", o.now, "Fix the clock for the whole run (RFC 3339)")
+      ->group(tr("Global options (before or after the command)"));
+  command.add_option("--now", o.now, tr("Fix the clock for the whole run (RFC 3339)"))
       ->type_name("TIME")
-      ->group(kGlobalGroup);
+      ->group(tr("Global options (before or after the command)"));
   command
       .add_flag("--verbose", o.verbose,
-                "Tell on standard error where the store is and every file or value that is "
-                "skipped, and why")
-      ->group(kGlobalGroup);
+                tr("Tell on standard error where the store is and every file or value that is "
+                   "skipped, and why"))
+      ->group(tr("Global options (before or after the command)"));
 }
 
 CLI::App* addCommand(CLI::App& app, Options& o, const char* name, const char* description) {
-  CLI::App* command = app.add_subcommand(name, description);
+  CLI::App* command = app.add_subcommand(name, tr(description));
+  // A command's help flag is made before it takes the program's option defaults.
+  command->get_help_ptr()->group(tr("Options"));
   addGlobalOptions(*command, o);
   return command;
 }
 
 void addWidgetArguments(CLI::App& command, Options& o, bool familyRequired) {
-  command.add_option("KIND", o.kind, "Widget kind, as `list` shows it")->required();
+  command.add_option("KIND", o.kind, tr("Widget kind, as `list` shows it"))->required();
   auto* family =
       command.add_option("--family", o.family,
-                         familyRequired ? "systemSmall, systemMedium or systemLarge"
-                                        : "systemSmall, systemMedium or systemLarge (default: the "
-                                          "widget's first)");
+                         familyRequired ? tr("systemSmall, systemMedium or systemLarge")
+                                        : tr("systemSmall, systemMedium or systemLarge (default: "
+                                             "the widget's first)"));
   family->type_name("F");
   if (familyRequired) family->required();
 }
 
 // What went wrong before any command was recognised, told from the words themselves.
 std::string topLevelMistake(int argc, const char* const* argv) {
-  const std::string help = std::string(" (see ") + kProgram + " --help)";
+  const std::string help = tr(" (see %@ --help)", {kProgram});
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
     if (isValuedGlobal(word)) {
-      if (i + 1 == argc) return std::string(word) + " needs a value" + help;
+      if (i + 1 == argc) return tr("%@ needs a value", {std::string(word)}) + help;
       const std::string_view value = argv[++i];
       const bool nothingAfter = i + 1 == argc;
       if (nothingAfter && isCommand(value)) {
-        return std::string(word) + " took '" + std::string(value) +
-               "' as its value, so no command is left; give " + std::string(word) +
-               " its value before the command" + help;
+        // TRANSLATORS: the option, the word it took, and the option again.
+        return tr("%@ took '%@' as its value, so no command is left; give %@ its value before "
+                  "the command",
+                  {std::string(word), std::string(value), std::string(word)}) +
+               help;
       }
       continue;
     }
     if (word == "--verbose") continue;
-    if (word.starts_with("-")) return "unknown option '" + std::string(word) + "'" + help;
+    if (word.starts_with("-")) return tr("unknown option '%@'", {std::string(word)}) + help;
     if (!isCommand(word)) {
-      return "unknown command '" + std::string(word) + "'; expected " + commandList() + help;
+      // TRANSLATORS: the word given, then the list of the commands.
+      return tr("unknown command '%@'; expected %@", {std::string(word), commandList()}) + help;
     }
     return {};
   }
-  return "a command is required: " + commandList() + help;
+  return tr("a command is required: %@", {commandList()}) + help;
 }
 
 // One line for a mistake in the words: what was wrong, and where to read more.
@@ -136,7 +142,7 @@ std::string usageMessage(const CLI::App& app, const CLI::ParseError& e, int argc
   if (commands.empty()) {
     std::string mistake = topLevelMistake(argc, argv);
     if (!mistake.empty()) return mistake;
-    return std::string(e.what()) + " (see " + kProgram + " --help)";
+    return std::string(e.what()) + tr(" (see %@ --help)", {kProgram});
   }
   const CLI::App& command = *commands.front();
   if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
@@ -146,12 +152,14 @@ std::string usageMessage(const CLI::App& app, const CLI::ParseError& e, int argc
     std::string listed;
     for (const std::string& word : words) listed += (listed.empty() ? "'" : ", '") + word + "'";
     const bool option = !words.empty() && words.front().starts_with("-");
+    const std::string see =
+        beforeCommand ? std::string(kProgram) : std::string(kProgram) + " " + command.get_name();
     return (beforeCommand ? std::string() : command.get_name() + ": ") +
-           (option ? "unknown option " : "unexpected argument ") + listed + " (see " + kProgram +
-           (beforeCommand ? "" : " " + command.get_name()) + " --help)";
+           (option ? tr("unknown option %@", {listed}) : tr("unexpected argument %@", {listed})) +
+           tr(" (see %@ --help)", {see});
   }
-  return command.get_name() + ": " + e.what() + " (see " + kProgram + " " + command.get_name() +
-         " --help)";
+  return command.get_name() + ": " + e.what() +
+         tr(" (see %@ --help)", {std::string(kProgram) + " " + command.get_name()});
 }
 
 catalogue::HostEnvironment environmentFor(const Options& o) {
@@ -164,11 +172,22 @@ catalogue::HostEnvironment environmentFor(const Options& o) {
 
 int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   CLI::App app{
-      "orvane-widgets: the command-line widget host of the Orvane widget extension.\n"
-      "Builds the six widgets, asks their providers for entries and their views for\n"
-      "view trees, and prints them as JSON; draws them; checks the store."};
+      tr("orvane-widgets: the command-line widget host of the Orvane widget extension.\n"
+         "Builds the six widgets, asks their providers for entries and their views for\n"
+         "view trees, and prints them as JSON; draws them; checks the store.")};
   app.name(kProgram);
-  app.set_version_flag("--version", std::string(kProgram) + " " + ORVANE_VERSION);
+  // The help's own words, set before the commands are added so that every command takes them.
+  const auto formatter = app.get_formatter();
+  formatter->label("Usage", tr("Usage"));
+  formatter->label("OPTIONS", tr("OPTIONS"));
+  formatter->label("SUBCOMMAND", tr("SUBCOMMAND"));
+  formatter->label("REQUIRED", tr("REQUIRED"));
+  formatter->label("Positionals", tr("Positionals"));
+  app.option_defaults()->group(tr("Options"));
+  app.group(tr("Subcommands"));
+  app.set_help_flag("-h,--help", tr("Print this help message and exit"));
+  app.set_version_flag("--version", std::string(kProgram) + " " + ORVANE_VERSION,
+                       tr("Display program version information and exit"));
   app.require_subcommand(1, 1);
   Options o;
   addGlobalOptions(app, o);
@@ -178,7 +197,7 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   addWidgetArguments(*placeholder, o, false);
   auto* snapshot = addCommand(app, o, "snapshot", "Print a widget's snapshot entry");
   addWidgetArguments(*snapshot, o, false);
-  snapshot->add_flag("--preview", o.preview, "Ask as the widget gallery's preview does");
+  snapshot->add_flag("--preview", o.preview, tr("Ask as the widget gallery's preview does"));
   auto* timeline = addCommand(app, o, "timeline", "Print a widget's timeline and reload policy");
   addWidgetArguments(*timeline, o, false);
   auto* view = addCommand(app, o, "view", "Print the view tree of a widget's entry in a family");
@@ -212,7 +231,7 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
                            "Tell where the store is and, for every file and value the widgets "
                            "read, whether it is used or skipped and why; exit 1 when anything "
                            "is skipped or there is no container");
-  check->add_flag("--json", o.json, "Print the report as one JSON document");
+  check->add_flag("--json", o.json, tr("Print the report as one JSON document"));
 
   try {
     app.parse(argc, argv);
@@ -315,8 +334,8 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     out << '\n';
     return 0;
   } catch (const UsageError& e) {
-    err << kProgram << ": " << e.what() << " (see " << kProgram << " " << command.get_name()
-        << " --help)\n";
+    err << kProgram << ": " << e.what()
+        << tr(" (see %@ --help)", {std::string(kProgram) + " " + command.get_name()}) << '\n';
     return kExitUsage;
   }
 }
