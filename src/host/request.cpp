@@ -1,5 +1,7 @@
 #include "host/request.hpp"
 
+#include "host/host_text.hpp"
+
 namespace orvane::host {
 namespace {
 template <class Items, class Name>
@@ -16,12 +18,14 @@ std::string joined(const Items& items, Name name) {
 const catalogue::OrvaneWidgetDefinition& requireWidget(const std::string& kind) {
   if (const auto* widget = catalogue::widgetOfKind(kind)) {
     if (!widget->snapshot) {
-      throw UsageError("widget kind '" + kind + "' is not yet available");
+      throw UsageError(tr("widget kind '%@' is not yet available", {kind}));
     }
     return *widget;
   }
-  throw UsageError("unknown widget kind '" + kind + "'; expected one of: " +
-                   joined(catalogue::OrvaneWidgets(), [](const auto& d) { return d.kind; }));
+  // TRANSLATORS: the kind given, then the list of the widgets' kinds.
+  throw UsageError(
+      tr("unknown widget kind '%@'; expected one of: %@",
+         {kind, joined(catalogue::OrvaneWidgets(), [](const auto& d) { return d.kind; })}));
 }
 
 catalogue::WidgetFamily requireFamily(const catalogue::OrvaneWidgetDefinition& widget,
@@ -32,16 +36,17 @@ catalogue::WidgetFamily requireFamily(const catalogue::OrvaneWidgetDefinition& w
   if (!family) return widget.supportedFamilies.front();
   const auto parsed = catalogue::familyNamed(*family);
   if (!parsed || !widget.supports(*parsed)) {
-    throw UsageError("widget " + widget.kind + " does not support family '" + *family +
-                     "'; supported: " + allowed);
+    // TRANSLATORS: the widget's kind, the family given, then the families it supports.
+    throw UsageError(tr("widget %@ does not support family '%@'; supported: %@",
+                        {widget.kind, *family, allowed}));
   }
   return *parsed;
 }
 
 records::Date requireTime(const std::string& text) {
   if (auto date = records::parseRFC3339(text)) return *date;
-  throw UsageError("--now '" + text + "' is not an RFC 3339 time; expected for example " +
-                   "2026-03-01T08:15:00Z");
+  throw UsageError(tr("--now '%@' is not an RFC 3339 time; expected for example %@",
+                      {text, "2026-03-01T08:15:00Z"}));
 }
 
 catalogue::AnyEntry entryFor(const catalogue::OrvaneWidgetDefinition& widget, EntryKind kind,

@@ -97,6 +97,15 @@ TEST_P(UsageErrorIn, NamesTheMistakeAndExitsTwo) {
   EXPECT_EQ(unknown.exitStatus, 2);
   const std::string prefix = filled(t, "unknown command '%@'; expected %@", {"bogus", "list"});
   EXPECT_EQ(unknown.err.rfind("orvane-widgets: " + prefix, 0), 0u) << unknown.err;
+  const auto kind =
+      runHostProgram({"view", "Nope", "--family", "systemSmall"}, {"LANGUAGE=" + GetParam()});
+  EXPECT_EQ(kind.exitStatus, 2);
+  const std::string kindPrefix =
+      filled(t, "unknown widget kind '%@'; expected one of: %@", {"Nope", "AgentStatusWidget"});
+  EXPECT_EQ(kind.err.rfind("orvane-widgets: " + kindPrefix, 0), 0u) << kind.err;
+  EXPECT_NE(kind.err.find(filled(t, " (see %@ --help)", {"orvane-widgets view"})),
+            std::string::npos)
+      << kind.err;
 }
 
 TEST_P(UsageErrorIn, CheckJsonIsTheSameInEveryLanguage) {
