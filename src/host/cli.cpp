@@ -252,7 +252,7 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     // The live host lives long and says things on standard error as it goes: a reader of it
     // (or of the serving line) that has gone must not end it. A write there then fails, and
     // nothing else changes. Kept across the start of the drawing program.
-    if (serve->parsed()) std::signal(SIGPIPE, SIG_IGN);
+    if (serve->parsed() || desktop->parsed()) std::signal(SIGPIPE, SIG_IGN);
     // Everything asked is checked before anything is read or handed on.
     const auto env = environmentFor(o);
     const bool widgetCommand = !list->parsed() && !gallery->parsed() && !serve->parsed() &&
