@@ -1,6 +1,5 @@
 #include "web/serve.hpp"
 
-
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>

@@ -50,7 +50,9 @@ TEST_P(HandEdit, IsPutInForceWithItsLayoutEvent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folder, HandEdit, ::testing::Values(true, false),
-                         [](const auto& testCase) { return testCase.param ? "there" : "made_later"; });
+                         [](const auto& testCase) {
+                           return testCase.param ? "there" : "made_later";
+                         });
 
 TEST(LayoutWatch, ABrokenHandEditIsToldAndChangesNothingUntilMended) {
   LiveRun run;

@@ -163,7 +163,8 @@ TEST(LiveTaps, AnOpenerThatNeverEndsDoesNotStopTaps) {
                               [&result](TapResult r) { result = std::move(r); }));
   }
   // All three wait for the same two seconds, side by side.
-  EXPECT_TRUE(run.until([&] { return std::ranges::all_of(results, [](const auto& r) { return r.has_value(); }); }));
+  EXPECT_TRUE(run.until(
+      [&] { return std::ranges::all_of(results, [](const auto& r) { return r.has_value(); }); }));
   for (const auto& result : results) EXPECT_TRUE(result && result->opened);
   EXPECT_TRUE(run.until([&] {
     const std::string started = slurp(pids);
