@@ -34,7 +34,6 @@ namespace {
 using web::kExitUsage;
 using web::kStopGrace;
 using web::kWorkersWait;
-using web::oneLine;
 
 #ifdef GDK_WINDOWING_X11
 // The X server went away: one line, and the program ends at once (the layout file is only ever
@@ -100,15 +99,7 @@ int runDesktop(const store::AppGroup& appGroup, const std::optional<records::Dat
 #endif
 
   std::optional<web::Server> server;
-  try {
-    web::ServerOptions serverOptions;
-    serverOptions.port = options.port;
-    server.emplace(loop, *live, serverOptions);
-  } catch (const boost::system::system_error& e) {
-    err << "orvane-widgets: cannot listen on 127.0.0.1:" << options.port << ": "
-        << oneLine(e.code().message()) << '\n';
-    return 1;
-  }
+  if (const auto failed = web::startServer(loop, *live, server, options, err)) return *failed;
   const std::string address = "http://127.0.0.1:" + std::to_string(server->port()) + "/";
   live::Opener gallery(loop, options.openWith);
 

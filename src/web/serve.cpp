@@ -77,15 +77,7 @@ int runServe(const store::AppGroup& appGroup, const std::optional<records::Date>
     return *failed;
   }
   std::optional<Server> server;
-  try {
-    ServerOptions serverOptions;
-    serverOptions.port = options.port;
-    server.emplace(loop, *live, serverOptions);
-  } catch (const boost::system::system_error& e) {
-    err << "orvane-widgets: cannot listen on 127.0.0.1:" << options.port << ": "
-        << oneLine(e.code().message()) << '\n';
-    return 1;
-  }
+  if (const auto failed = startServer(loop, *live, server, options, err)) return *failed;
 
   boost::asio::signal_set signals(loop, SIGINT, SIGTERM);
   boost::asio::steady_timer grace(loop);

@@ -43,4 +43,19 @@ std::optional<int> startLiveHost(boost::asio::io_context& loop, std::optional<li
   return std::nullopt;
 }
 
+std::optional<int> startServer(boost::asio::io_context& loop, live::LiveHost& live,
+                               std::optional<Server>& server, const host::ServeOptions& options,
+                               std::ostream& err) {
+  try {
+    ServerOptions serverOptions;
+    serverOptions.port = options.port;
+    server.emplace(loop, live, serverOptions);
+  } catch (const boost::system::system_error& e) {
+    err << "orvane-widgets: cannot listen on 127.0.0.1:" << options.port << ": "
+        << oneLine(e.code().message()) << '\n';
+    return 1;
+  }
+  return std::nullopt;
+}
+
 }  // namespace orvane::web

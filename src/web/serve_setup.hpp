@@ -11,6 +11,7 @@
 #include "live/live_host.hpp"
 #include "records/date.hpp"
 #include "store/app_group.hpp"
+#include "web/server.hpp"
 
 namespace orvane::web {
 
@@ -31,5 +32,11 @@ std::optional<int> startLiveHost(boost::asio::io_context& loop, std::optional<li
                                  const std::optional<records::Date>& now,
                                  const host::ServeOptions& options, std::string_view command,
                                  std::ostream& err);
+
+// Starts answering HTTP on 127.0.0.1 at the options' port into `server`. Returns exit status 1
+// when the port cannot be had (told on `err`), none once `server` listens.
+std::optional<int> startServer(boost::asio::io_context& loop, live::LiveHost& live,
+                               std::optional<Server>& server, const host::ServeOptions& options,
+                               std::ostream& err);
 
 }  // namespace orvane::web

@@ -5,6 +5,7 @@
 
 #include "support/run_host.hpp"
 #include "support/shipped_catalogues.hpp"
+#include "support/shipped_translations.hpp"
 #include "support/temp_store.hpp"
 #include "views/localization.hpp"
 
@@ -16,12 +17,6 @@ using orvane::testing::runHostProgram;
 using orvane::testing::TempStore;
 
 constexpr const char* kNow = "2026-03-01T08:15:00Z";
-
-views::Translations shipped(const std::string& language) {
-  views::Translations t;
-  EXPECT_TRUE(t.addMessageCatalogue(orvane::testing::shippedCatalogue(language))) << language;
-  return t;
-}
 
 std::string filled(const views::Translations& t, std::string_view key,
                    const std::vector<std::string>& words) {
@@ -46,7 +41,7 @@ class InLanguage : public ::testing::TestWithParam<std::tuple<std::string, Said>
 
 TEST_P(InLanguage, TheHostSaysItInTheirLanguage) {
   const auto& [language, said] = GetParam();
-  const auto t = shipped(language);
+  const auto t = orvane::testing::shippedTranslations(language);
   const auto result = runHostProgram(said.words, {"LANGUAGE=" + language});
   EXPECT_EQ(result.exitStatus, said.exitStatus) << result.err;
   const std::string& shown = said.onStandardError ? result.err : result.out;
@@ -88,7 +83,7 @@ class UsageErrorIn : public ::testing::TestWithParam<std::string> {};
 
 // A usage error is one line in the language, naming what was wrong, and still exits 2.
 TEST_P(UsageErrorIn, NamesTheMistakeAndExitsTwo) {
-  const auto t = shipped(GetParam());
+  const auto t = orvane::testing::shippedTranslations(GetParam());
   const auto result = runHostProgram({"--now"}, {"LANGUAGE=" + GetParam()});
   EXPECT_EQ(result.exitStatus, 2);
   EXPECT_EQ(result.err, "orvane-widgets: " + filled(t, "%@ needs a value", {"--now"}) +

@@ -9,6 +9,7 @@
 
 #include "support/run_host.hpp"
 #include "support/shipped_catalogues.hpp"
+#include "support/shipped_translations.hpp"
 #include "support/temp_store.hpp"
 #include "views/localization.hpp"
 
@@ -20,13 +21,6 @@ using orvane::testing::runHostProgram;
 using orvane::testing::TempStore;
 
 constexpr const char* kNow = "2026-03-01T08:15:00Z";
-
-// A language's shipped translations, as the views would show them.
-views::Translations shipped(const std::string& language) {
-  views::Translations t;
-  EXPECT_TRUE(t.addMessageCatalogue(orvane::testing::shippedCatalogue(language))) << language;
-  return t;
-}
 
 class InTheirLanguage : public ::testing::Test {
  protected:
@@ -85,7 +79,9 @@ TEST_P(ChosenLanguage, ViewShowsItsTextsAndKeepsTheKeys) {
   const auto [key, text] = feedMessage(e.variables);
   EXPECT_EQ(key, "No recent updates");
   const std::string expected =
-      e.language.empty() ? key : std::string(shipped(e.language).format(key));
+      e.language.empty()
+          ? key
+          : std::string(orvane::testing::shippedTranslations(e.language).format(key));
   EXPECT_EQ(text, expected);
   if (!e.language.empty()) {
     EXPECT_NE(text, key) << "the catalogue translates it";
@@ -103,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Environment{{"LANGUAGE=en:de"}, "de"}));  // no English catalogue: next one
 
 TEST_F(InTheirLanguage, ListShowsTheTranslatedDisplayNamesAndDescriptions) {
-  const auto de = shipped("de");
+  const auto de = orvane::testing::shippedTranslations("de");
   const std::string english = (run({"list"}, {}), out_);
   const std::string german = (run({"list"}, {"LANGUAGE=de"}), out_);
   simdjson::dom::parser englishParser, germanParser;
@@ -132,7 +128,9 @@ TEST_F(InTheirLanguage, TheDrawingProgramFindsTheCataloguesFromItsOwnFolder) {
   std::ifstream in(out / "index.html");
   std::stringstream page;
   page << in.rdbuf();
-  EXPECT_NE(page.str().find(std::string(shipped("fr").format("Agent Status"))), std::string::npos)
+  EXPECT_NE(page.str().find(
+                std::string(orvane::testing::shippedTranslations("fr").format("Agent Status"))),
+            std::string::npos)
       << "the picture's text names the widget in French";
 }
 
