@@ -6,7 +6,9 @@ screenshots with grim) and Xvfb (clicks with xdotool, hints with xprop).
 
 Each surface's pixels are held to `render --scale S` of the version it shows, at scale 1 and 2;
 a store change is redrawn, placements come and go through the API, a window covers a widget,
-an output that comes takes the widget that names it; on X11 a click taps, a drag
+an output that comes takes the widget that names it; outputs that go and come (a sway nested in
+the headless one, whose outputs are windows that can be closed) move the widgets to the first
+output and back, and the host outlives every output going; on X11 a click taps, a drag
 saves the position and is no tap, and the windows carry their hints. --picture also writes a
 screenshot of the sway desktop for the README.
 """
