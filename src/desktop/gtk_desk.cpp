@@ -15,6 +15,7 @@
 
 #include "desktop/accessible_name.hpp"
 #include "desktop/desk_geometry.hpp"
+#include "desktop/frame_stamps.hpp"
 #include "desktop/pointer_gesture.hpp"
 #include "desktop/widget_image.hpp"
 #include "live/notice.hpp"
@@ -78,8 +79,9 @@ struct Surface {
   bool closed = false;            // the compositor closed its surface: made again
   Spot at;                        // where it stands now, on its output
   PointerGesture gesture;
-  Spot dragFrom;            // where it stood when the press began
-  PointerPoint pressLocal;  // the press, in points within the surface
+  Spot dragFrom;                                // where it stood when the press began
+  PointerPoint pressLocal;                      // the press, in points within the surface
+  std::optional<std::uint64_t> paintedVersion;  // drawn in this frame, not yet stamped
 };
 
 struct GtkDesk::State {
@@ -96,6 +98,7 @@ struct GtkDesk::State {
   bool announcedShown = false;
   guint rebuildSource = 0;
   gulong addedHandler = 0, removedHandler = 0;
+  std::unique_ptr<FrameStamps> stamps = FrameStamps::fromEnvironment();
 
   explicit State(DeskActions a) : actions(std::move(a)) {
     GdkDisplay* display = gdk_display_get_default();
@@ -358,6 +361,7 @@ struct GtkDesk::State {
     g_signal_connect(widget, "motion-notify-event", G_CALLBACK(onMotion), &surface);
     g_signal_connect(widget, "delete-event", G_CALLBACK(onDelete), &surface);
     g_signal_connect(widget, "notify::scale-factor", G_CALLBACK(onScale), &surface);
+    watchFrames(surface);
     refresh(surface);
     gtk_widget_show(widget);
   }
@@ -398,11 +402,36 @@ struct GtkDesk::State {
     }
     cairo_paint(cr);
     cairo_restore(cr);
+    if (s.stamps && surface->image) surface->paintedVersion = surface->imageVersion;
     if (surface->image && !surface->shown) {
       surface->shown = true;
       s.maybeShown();
     }
     return TRUE;
+  }
+
+  // With frame stamps asked for, each frame a surface painted is stamped after the frame clock's
+  // paint phase, once GDK has handed the frame to the display (its own after-paint handler, which
+  // commits the Wayland surface, was connected first, when the window was realized).
+  void watchFrames(Surface& surface) {
+    if (!stamps) return;
+    g_object_set_data(G_OBJECT(surface.window), "orvane-desk", this);
+    g_signal_connect(surface.window, "realize", G_CALLBACK(+[](GtkWidget* widget, gpointer) {
+                       if (GdkFrameClock* clock = gtk_widget_get_frame_clock(widget)) {
+                         g_signal_connect_object(clock, "after-paint", G_CALLBACK(onAfterPaint),
+                                                 widget, G_CONNECT_SWAPPED);
+                       }
+                     }),
+                     nullptr);
+  }
+
+  static void onAfterPaint(GtkWidget* widget, GdkFrameClock*) {
+    auto* s = static_cast<State*>(g_object_get_data(G_OBJECT(widget), "orvane-desk"));
+    if (!s) return;
+    for (auto& [id, surface] : s->surfaces) {
+      if (surface->window != widget || !surface->paintedVersion) continue;
+      s->stamps->stamp(id, *std::exchange(surface->paintedVersion, std::nullopt));
+    }
   }
 
   static void onScale(GtkWidget* widget, GParamSpec*, Surface*) {

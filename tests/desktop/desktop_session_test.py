@@ -9,19 +9,24 @@ a store change is redrawn, placements come and go through the API, a window cove
 an output that comes takes the widget that names it; outputs that go and come (a sway nested in
 the headless one, whose outputs are windows that can be closed) move the widgets to the first
 output and back, and the host outlives every output going; on X11 a click taps, a drag
-saves the position and is no tap, and the windows carry their hints. --picture also writes a
+saves the position (the page told) and is no tap, the secondary button's menu removes a widget,
+the windows carry their hints and their accessible names (over a private session bus) are the
+page's alt texts. --picture also writes a
 screenshot of the sway desktop for the README.
 """
+import http.client
 import json
 import os
 import pwd
 import re
 import shutil
 import signal
+import socket
 import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import urllib.request
 import zlib
@@ -157,6 +162,94 @@ class Host:
     def stderr(self):
         self.err.seek(0)
         return self.err.read()
+
+
+class EventStream:
+    """The host's /events, read as they come on a thread of its own: (event, data) pairs."""
+
+    def __init__(self, port):
+        self.seen, self.lock = [], threading.Lock()
+        connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
+        connection.connect()
+        self.socket = connection.sock  # kept: shutting it down ends a read that waits
+        connection.request("GET", "/events")
+        self.response = connection.getresponse()
+        self.reader = threading.Thread(target=self.read, daemon=True)
+        self.reader.start()
+
+    def read(self):
+        name = None
+        try:
+            for raw in self.response:
+                line = raw.decode().rstrip("\n")
+                if line.startswith("event: "):
+                    name = line[len("event: "):]
+                elif line.startswith("data: ") and name:
+                    with self.lock:
+                        self.seen.append((name, json.loads(line[len("data: "):])))
+                    name = None
+        except (OSError, ValueError):
+            pass  # closed
+
+    def events(self, name):
+        with self.lock:
+            return [data for kind, data in self.seen if kind == name]
+
+    def close(self):
+        self.socket.shutdown(socket.SHUT_RDWR)
+        self.reader.join()
+        self.response.close()
+
+
+def page_alt_text(host, id):
+    """The alt text the page gives the placement's picture: its display name and family, then the
+    texts of its view tree in the tree's order."""
+    state = host.widget(id)
+    names = {w["kind"]: w["displayName"] for w in json.loads(host.get("/api/bundle"))}
+    family = {"systemSmall": "small", "systemMedium": "medium", "systemLarge": "large"}
+    label = f"{names.get(state['kind'], state['kind'])}, {family[state['family']]}"
+
+    def texts(node, out):
+        if isinstance(node, dict):
+            if node.get("type") == "Text" and isinstance(node.get("text"), str) and \
+                    node["text"].strip():
+                out.append(node["text"].strip())
+            for child in node.get("children") or []:
+                texts(child, out)
+        return out
+    found = texts(json.loads(host.get(f"/api/widgets/{id}/view")), [])
+    return f"{label}: {', '.join(found)}" if found else f"{label}, empty"
+
+
+# The names of the host's top-level accessibles, as a screen reader sees them on the
+# accessibility bus (Debian's python3 with python3-gi and gir1.2-atspi-2.0).
+ACCESSIBLE_NAMES = """
+import json, gi
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi
+desktop = Atspi.get_desktop(0)
+names = []
+for i in range(desktop.get_child_count()):
+    app = desktop.get_child_at_index(i)
+    if app is not None and app.get_name() == "orvane-widgets":
+        names += [app.get_child_at_index(j).get_name() for j in range(app.get_child_count())]
+print(json.dumps(names))
+"""
+
+
+class SessionBus:
+    """A private D-Bus session bus, over which the toolkit reaches the accessibility bus (started
+    on demand by at-spi2-core's launcher)."""
+
+    def __init__(self, scratch):
+        self.log = open(os.path.join(scratch, "dbus.log"), "w")
+        self.process = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
+                                        stdout=subprocess.PIPE, stderr=self.log, text=True)
+        self.address = self.process.stdout.readline().strip()
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait()
 
 
 def wait_for(condition, what, patience=5.0):
@@ -501,6 +594,8 @@ def x11_session(program, source, scratch):
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     env["DISPLAY"] = display
+    bus = SessionBus(scratch)
+    env["DBUS_SESSION_BUS_ADDRESS"] = bus.address
     for _ in range(50):
         if subprocess.run(["xprop", "-root"], env=env, capture_output=True).returncode == 0:
             break
@@ -517,7 +612,7 @@ def x11_session(program, source, scratch):
     with open(opener, "w") as f:
         f.write(f"#!/bin/sh\necho \"$1\" >> {opened}\n")
     os.chmod(opener, 0o755)
-    host = None
+    host = events = None
 
     def xdo(*words):
         return subprocess.run(["xdotool"] + list(words), env=env, check=True,
@@ -553,7 +648,21 @@ def x11_session(program, source, scratch):
         xdo("mousemove", "125", "115", "click", "1")
         wait_for(lambda: opened_lines() == ["orvane://agents"], f"click opened {opened_lines()}")
 
-        # A drag moves the window, saves the position and opens nothing.
+        # The window's accessible name is the page's alt text.
+        want = page_alt_text(host, agents)
+        names = []
+        for _ in range(30):
+            run = subprocess.run(["/usr/bin/python3", "-c", ACCESSIBLE_NAMES], env=env,
+                                 capture_output=True, text=True, timeout=20)
+            names = json.loads(run.stdout) if run.returncode == 0 else run.stderr
+            if want in names:
+                break
+            time.sleep(0.1)
+        check(want in names, f"accessible names {names}, not {want!r}")
+
+        # A drag moves the window, saves the position, tells the page and opens nothing.
+        events = EventStream(host.port)
+        wait_for(lambda: len(events.events("widget")) >= 2, "/events sent no first widgets")
         xdo("mousemove", "100", "100", "mousedown", "1")
         for step in range(1, 11):
             xdo("mousemove", str(100 + 6 * step), str(100 + 4 * step))
@@ -565,11 +674,35 @@ def x11_session(program, source, scratch):
                 entry = json.load(f)["widgets"][0]
             return (entry.get("x"), entry.get("y")) == (100, 70)
         wait_for(saved, "the drag's position was not saved")
-        wait_for(lambda: host.layout()["widgets"][0].get("x") == 100,
-                 "GET /api/layout lacks the new x")
+        wait_for(lambda: (host.layout()["widgets"][0].get("x"),
+                          host.layout()["widgets"][0].get("y")) == (100, 70),
+                 "GET /api/layout lacks the new x and y")
+        wait_for(lambda: len(events.events("layout")) == 1, "/events sent no layout event for the drag")
         check("Position: 100,70" in xdo("getwindowgeometry", window), "the window did not move")
         time.sleep(0.5)
         check(opened_lines() == ["orvane://agents"], f"the drag tapped: {opened_lines()}")
+
+        # The secondary button's menu: "Remove widget" (the first item) takes the placement out of
+        # the layout file and its window off the screen; the page is told.
+        pipeline = "PipelineTriggerWidget-systemSmall"
+        xdo("mousemove", str(1280 - 24 - 85), "100", "click", "3")
+        visible = lambda: xdo("search", "--onlyvisible", "--class", "orvane-widgets").split()
+        wait_for(lambda: len(visible()) == 3, f"no menu beside the widgets: {visible()}")
+        xdo("key", "Down", "Return")
+
+        def removed():
+            with open(layout) as f:
+                return [w["kind"] for w in json.load(f)["widgets"]] == ["AgentStatusWidget"]
+        wait_for(removed, "Remove widget left the placement in the layout file")
+        wait_for(lambda: not subprocess.run(["xdotool", "search", "--name", f"^{pipeline}$"],
+                                            env=env, capture_output=True, text=True).stdout.split(),
+                 "the removed widget's window is still there")
+        wait_for(lambda: [e["widgets"] for e in events.events("layout")][-1:] == [[agents]],
+                 f"/events after Remove widget: {events.events('layout')}")
+        check([w["kind"] for w in host.layout()["widgets"]] == ["AgentStatusWidget"],
+              "GET /api/layout still has the removed widget")
+        events.close()
+        events = None
 
         # The X server going away ends the host with one line and status 1.
         server.terminate()
@@ -582,9 +715,12 @@ def x11_session(program, source, scratch):
         if host:
             host.process.kill()
             print(host.stderr(), file=sys.stderr)
+        if events:
+            events.close()
         if server.poll() is None:
             server.terminate()
             server.wait()
+        bus.stop()
 
 
 def no_display(program, source):
