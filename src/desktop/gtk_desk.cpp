@@ -491,7 +491,12 @@ struct GtkDesk::State {
     if (!surface->gesture.pressed()) return TRUE;
     const auto offset = surface->gesture.move(
         s.deskPoint(*surface, event->x, event->y, event->x_root, event->y_root));
-    if (offset) {
+    // On Wayland the pointer is told only within the surface, and while a button is held
+    // compositors count it from where the surface stood at the press (sway) or from where it
+    // stands once a move is committed, which comes frames later: moving it under the pointer
+    // would feed that lag back and run away. It stays until the release, whose point counts from
+    // the same place as the press's.
+    if (offset && s.x11) {
       surface->at = s.dragged(*surface, *offset);
       s.placeWindow(*surface);
     }

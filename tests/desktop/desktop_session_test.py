@@ -326,12 +326,93 @@ class Sway:
         return read_png(data)
 
     def stop(self):
+        # Asked to exit, sway ends at once; SIGTERM takes it two seconds.
+        subprocess.run(["swaymsg", "exit"], env=self.env(), capture_output=True, timeout=10)
         self.process.terminate()
         try:
             self.process.wait(timeout=5)
         except subprocess.TimeoutExpired:
             self.process.kill()
         shutil.rmtree(self.runtime, ignore_errors=True)
+
+
+class VirtualPointer:
+    """A pointer of the test's own on headless sway, which has no input devices: wlroots' virtual
+    pointer protocol (zwlr_virtual_pointer_manager_v1), spoken on the Wayland socket directly.
+    Positions are absolute within the output's extent (one output at the layout's origin)."""
+
+    BUTTON_LEFT = 0x110  # linux/input-event-codes.h
+
+    def __init__(self, sway, extent):
+        self.extent, self.buffer, self.next_id = extent, b"", 2
+        self.socket = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.socket.connect(os.path.join(sway.runtime, sway.display))
+        registry = self.new_id()
+        self.send(1, 1, struct.pack("<I", registry))  # wl_display.get_registry
+        globals_ = {}
+
+        def global_(body):
+            name, length = struct.unpack("<II", body[:8])
+            globals_[body[8:8 + length - 1].decode()] = name
+        self.roundtrip({registry: global_})
+        manager, interface = self.new_id(), "zwlr_virtual_pointer_manager_v1"
+        if interface not in globals_:
+            raise SystemExit("sway offers no " + interface)
+        encoded = interface.encode() + b"\0"
+        self.send(registry, 0, struct.pack("<I", globals_[interface]) +  # wl_registry.bind
+                  struct.pack("<I", len(encoded)) + encoded + b"\0" * (-len(encoded) % 4) +
+                  struct.pack("<II", 1, manager))
+        self.pointer = self.new_id()
+        self.send(manager, 0, struct.pack("<II", 0, self.pointer))  # create_virtual_pointer
+        self.roundtrip()
+
+    def new_id(self):
+        self.next_id += 1
+        return self.next_id - 1
+
+    def send(self, object, opcode, body=b""):
+        self.socket.sendall(struct.pack("<II", object, (8 + len(body)) << 16 | opcode) + body)
+
+    def roundtrip(self, handlers={}):
+        """Sends wl_display.sync and reads events until its callback is done."""
+        callback = self.new_id()
+        self.send(1, 0, struct.pack("<I", callback))
+        while True:
+            while len(self.buffer) >= 8:
+                object, word = struct.unpack("<II", self.buffer[:8])
+                size = word >> 16
+                if len(self.buffer) < size:
+                    break
+                body, self.buffer = self.buffer[8:size], self.buffer[size:]
+                if object == callback:
+                    return
+                if object == 1 and word & 0xffff == 0:  # wl_display.error
+                    raise SystemExit(f"Wayland error: {body!r}")
+                if object in handlers and word & 0xffff == 0:
+                    handlers[object](body)
+            data = self.socket.recv(65536)
+            if not data:
+                raise SystemExit("sway closed the virtual pointer's connection")
+            self.buffer += data
+
+    def millis(self):
+        return int(time.monotonic() * 1000) & 0xffffffff
+
+    def frame(self):
+        self.send(self.pointer, 4)  # frame
+        self.roundtrip()
+
+    def move_to(self, x, y):
+        self.send(self.pointer, 1, struct.pack("<IIIII", self.millis(), x, y, *self.extent))
+        self.frame()
+
+    def button(self, pressed):
+        self.send(self.pointer, 2, struct.pack("<III", self.millis(), self.BUTTON_LEFT,
+                                                 1 if pressed else 0))
+        self.frame()
+
+    def close(self):
+        self.socket.close()
 
 
 def shows(sway, host, id, left, top, scale, scratch, output="HEADLESS-1"):
@@ -447,6 +528,76 @@ def sway_session(program, source, scratch, picture):
         if host:
             host.process.kill()
             print(host.stderr(), file=sys.stderr)
+        sway.stop()
+
+
+def shows_region(sway, host, id, left, top, scratch):
+    """Whether the widget's current version stands at (left, top) at scale 1, from a screenshot of
+    its rectangle alone (a whole output is slow to decode here), retried a while."""
+    picture = host.render(id, 1, scratch)
+    geometry = f"{left},{top} {picture[0]}x{picture[1]}"
+    bad = None
+    for _ in range(30):
+        data = subprocess.run(["grim", "-g", geometry, "-"], env=sway.env(), check=True,
+                              capture_output=True).stdout
+        bad = mismatches(read_png(data), picture, 0, 0, 1)
+        if bad == 0:
+            return True
+        time.sleep(0.1)
+    return check(False, f"{id} at ({left}, {top}): {bad} pixels differ")
+
+
+def sway_drag_session(program, source, scratch):
+    """A drag on sway: the surface stands where it was dropped, the layout file and the API have
+    its position, the page is told, and nothing is tapped."""
+    store = os.path.join(scratch, "sway-drag-store")
+    shutil.copytree(os.path.join(source, "examples", "store"), store)
+    layout = os.path.join(scratch, "sway-drag-layout.json")
+    with open(layout, "w") as f:
+        json.dump({"widgets": [{"kind": "AgentStatusWidget", "family": "systemSmall",
+                                "x": 40, "y": 30}]}, f)
+    opened = os.path.join(scratch, "sway-opened.txt")
+    opener = os.path.join(scratch, "sway-opener")
+    with open(opener, "w") as f:
+        f.write(f"#!/bin/sh\necho \"$1\" >> {opened}\n")
+    os.chmod(opener, 0o755)
+    sway = Sway(scratch)
+    host = events = pointer = None
+    try:
+        pointer = VirtualPointer(sway, (1280, 720))
+        host = Host(program, store, layout, opener, sway.env(), scratch)
+        agents = "AgentStatusWidget-systemSmall"
+        pointer.move_to(1270, 710)  # the cursor is drawn into the screenshots: kept off the widget
+        shows_region(sway, host, agents, 40, 30, scratch)
+        events = EventStream(host.port)
+        wait_for(lambda: len(events.events("widget")) >= 1, "/events sent no first widget")
+        pointer.move_to(100, 100)
+        pointer.button(True)
+        for step in range(1, 11):
+            pointer.move_to(100 + 6 * step, 100 + 4 * step)
+            time.sleep(0.02)
+        pointer.button(False)
+
+        def saved():
+            with open(layout) as f:
+                entry = json.load(f)["widgets"][0]
+            return (entry.get("x"), entry.get("y")) == (100, 70)
+        wait_for(saved, f"the drag's position was not saved: {open(layout).read()}")
+        wait_for(lambda: (host.layout()["widgets"][0].get("x"),
+                          host.layout()["widgets"][0].get("y")) == (100, 70),
+                 "GET /api/layout lacks the new x and y")
+        wait_for(lambda: len(events.events("layout")) == 1, "/events sent no layout event for the drag")
+        pointer.move_to(1270, 710)
+        shows_region(sway, host, agents, 100, 70, scratch)
+        check(not os.path.exists(opened), "the drag tapped")
+    finally:
+        if events:
+            events.close()
+        if pointer:
+            pointer.close()
+        if host:
+            status, _ = host.stop()
+            check(status == 0, f"SIGTERM: status {status}")
         sway.stop()
 
 
@@ -742,6 +893,7 @@ def main(program, source, *rest):
         no_display(program, source)
         x11_session(program, source, scratch)
         sway_session(program, source, scratch, picture)
+        sway_drag_session(program, source, scratch)
         nested_outputs_session(program, source, scratch)
     finally:
         if not problems:
