@@ -6,7 +6,9 @@ screenshots with grim) and Xvfb (clicks with xdotool, hints with xprop).
 
 Each surface's pixels are held to `render --scale S` of the version it shows, at scale 1 and 2;
 a store change is redrawn, placements come and go through the API, a window covers a widget,
-an output that comes takes the widget that names it; on X11 a click taps, a drag
+an output that comes takes the widget that names it; outputs that go and come (a sway nested in
+the headless one, whose outputs are windows that can be closed) move the widgets to the first
+output and back, and the host outlives every output going; on X11 a click taps, a drag
 saves the position (the page told) and is no tap, the secondary button's menu removes a widget,
 the windows carry their hints and their accessible names (over a private session bus) are the
 page's alt texts. --picture also writes a
@@ -475,7 +477,8 @@ def sway_session(program, source, scratch, picture):
         check(host.put_layout(placed) == 200, "PUT of a removed placement")
         check(shows_background(sway, 40, 300, 170, 170, 1), "the removed widget still shows")
 
-        # An output that comes takes the widget that names it; when it goes, the widget comes back.
+        # An output that comes takes the widget that names it. (Outputs that go are in
+        # nested_outputs_session: this sway cannot turn a headless output off.)
         placed = host.layout()
         placed["widgets"].append({"kind": "ToDoFocusWidget", "family": "systemSmall",
                                   "x": 60, "y": 300, "output": "HEADLESS-2"})
@@ -487,10 +490,7 @@ def sway_session(program, source, scratch, picture):
                  "solid_color")
         shows(sway, host, todo, 60, 300, 1, scratch, output="HEADLESS-2")
         check(shows_background(sway, 60, 300, 170, 170, 1), "the widget stayed on the first output")
-        # Turned off, the output stays listed to the toolkit and gives no sign; the host goes on.
-        sway.msg("output", "HEADLESS-2", "disable")
-        shows(sway, host, agents, 40, 30, 1, scratch)
-        check(json.loads(host.get("/api/layout"))["widgets"][-1].get("output") == "HEADLESS-2",
+        check(host.layout()["widgets"][-1].get("output") == "HEADLESS-2",
               "the layout lost the output's name")
 
         # Scale 2: the same pixels at twice the density, the columns placed on the smaller area.
@@ -599,6 +599,139 @@ def sway_drag_session(program, source, scratch):
             status, _ = host.stop()
             check(status == 0, f"SIGTERM: status {status}")
         sway.stop()
+
+
+class NestedSway(Sway):
+    """A sway whose outputs are windows of another (wlroots' wayland backend): closing such a
+    window unplugs that output for real, and `create_output` plugs in a new one, named WL-N with
+    N counting up. (Debian 12's wlroots cannot turn a headless output off: `output X disable`
+    fails in the compositor while swaymsg still says success.) The outer sway floats those
+    windows, so each output keeps its size while others come and go, as screens do."""
+
+    def __init__(self, outer, scratch):
+        prefix, user = as_test_user()
+        self.outer = outer
+        outer.msg('for_window [app_id="wlroots"] floating enable')
+        self.runtime = tempfile.mkdtemp(prefix="desk-nested-", dir="/tmp")
+        if user:
+            os.chown(self.runtime, user.pw_uid, user.pw_gid)
+        os.chmod(self.runtime, 0o700)
+        env = {"PATH": "/usr/bin:/bin", "XDG_RUNTIME_DIR": self.runtime, "HOME": self.runtime,
+               "WAYLAND_DISPLAY": os.path.join(outer.runtime, outer.display),
+               "WLR_BACKENDS": "wayland", "WLR_RENDERER": "pixman", "WLR_LIBINPUT_NO_DEVICES": "1"}
+        self.log = open(os.path.join(scratch, "nested-sway.log"), "w")
+        self.process = subprocess.Popen(prefix + ["env", "-i"] +
+                                        [f"{k}={v}" for k, v in env.items()] +
+                                        ["sway", "-c", os.path.join(outer.runtime, "config")],
+                                        stdout=self.log, stderr=self.log, cwd="/tmp")
+        deadline = time.monotonic() + 10
+        while not self.sockets() and time.monotonic() < deadline:
+            time.sleep(0.1)
+        if not self.sockets():
+            raise SystemExit("the nested sway did not start (see " + self.log.name + ")")
+        self.display = next(n for n in os.listdir(self.runtime) if re.fullmatch(r"wayland-\d+", n))
+
+    def outputs(self):
+        """Name -> (width, height) of the outputs that are on."""
+        return {o["name"]: (o["rect"]["width"], o["rect"]["height"])
+                for o in json.loads(self.msg("-t", "get_outputs")) if o["active"]}
+
+    def settled(self, names):
+        """Waits until exactly `names` are on, each of the size wlroots gives a new output."""
+        found = {}
+
+        def ready():
+            found.clear()
+            found.update(self.outputs())
+            return set(found) == set(names) and all(s == (1280, 720) for s in found.values())
+        wait_for(ready, f"the nested outputs are {found}, not {sorted(names)} of 1280x720")
+
+    def plug(self):
+        before = set(self.outputs())
+        self.msg("create_output")
+        wait_for(lambda: set(self.outputs()) - before, "create_output made no output")
+        return (set(self.outputs()) - before).pop()
+
+    def unplug(self, name):
+        self.outer.msg(f'[title="^wlroots - {name}$"]', "kill")
+
+
+def nested_outputs_session(program, source, scratch):
+    """Outputs that really go and come: a widget on an output that goes stands on the first one,
+    clamped, and the layout keeps the output's name; every output gone, the host lives on and
+    the widgets come back with the next output."""
+    store = os.path.join(scratch, "nested-store")
+    shutil.copytree(os.path.join(source, "examples", "store"), store)
+    layout = os.path.join(scratch, "nested-layout.json")
+    entries = [{"kind": "AgentStatusWidget", "family": "systemSmall", "x": 40, "y": 30},
+               {"kind": "ToDoFocusWidget", "family": "systemSmall", "x": 1200, "y": 650,
+                "output": "WL-3"}]
+    with open(layout, "w") as f:
+        json.dump({"widgets": entries}, f)
+    agents, todo = "AgentStatusWidget-systemSmall", "ToDoFocusWidget-systemSmall"
+    outer = Sway(scratch)
+    nested, host = None, None
+    try:
+        nested = NestedSway(outer, scratch)
+        nested.settled(["WL-1"])
+        host = Host(program, store, layout, "/bin/true", nested.env(), scratch)
+        # On every 1280x720 output the to-do widget, written at (1200, 650), is clamped.
+        todo_at = (1280 - 170, 720 - 170)
+
+        def stands(id, output, at):
+            return shows(nested, host, id, at[0], at[1], 1, scratch, output=output)
+
+        # Its output not there yet: on the first one; another output is not its own.
+        stands(todo, "WL-1", todo_at)
+        check(nested.plug() == "WL-2", "the second nested output is not WL-2")
+        nested.settled(["WL-1", "WL-2"])
+        stands(todo, "WL-1", todo_at)
+        stands(agents, "WL-1", (40, 30))
+
+        # Its output comes: the widget goes there and leaves the first output.
+        check(nested.plug() == "WL-3", "the third nested output is not WL-3")
+        nested.settled(["WL-1", "WL-2", "WL-3"])
+        stands(todo, "WL-3", todo_at)
+        check(shows_background(nested, *todo_at, 170, 170, 1, output="WL-1"),
+              "the widget still shows on the first output after its own came")
+
+        # Its output goes: back on the first output, clamped; the layout and the file keep
+        # the name and the position written.
+        nested.unplug("WL-3")
+        nested.settled(["WL-1", "WL-2"])
+        stands(todo, "WL-1", todo_at)
+        stands(agents, "WL-1", (40, 30))
+        check(host.layout()["widgets"][1].get("output") == "WL-3",
+              "the layout lost the output's name")
+        with open(layout) as f:
+            check(json.load(f)["widgets"][1] == entries[1], "the layout file was changed")
+        # The first output goes: the next one is first.
+        nested.unplug("WL-1")
+        nested.settled(["WL-2"])
+        stands(agents, "WL-2", (40, 30))
+        stands(todo, "WL-2", todo_at)
+
+        # Every output gone: the host lives on and answers; with the next output, both are back.
+        nested.unplug("WL-2")
+        nested.settled([])
+        time.sleep(0.5)
+        check(host.process.poll() is None, "the host ended when every output went")
+        check(len(host.layout()["widgets"]) == 2, "the host does not answer without outputs")
+        output = nested.plug()
+        nested.settled([output])
+        stands(agents, output, (40, 30))
+        stands(todo, output, todo_at)
+
+        status, took = host.stop()
+        check(status == 0 and took < 2, f"SIGTERM: status {status} after {took:.2f} s")
+        host = None
+    finally:
+        if host:
+            host.process.kill()
+            print(host.stderr(), file=sys.stderr)
+        if nested:
+            nested.stop()
+        outer.stop()
 
 
 # --- X11 -------------------------------------------------------------------------------------
@@ -758,6 +891,7 @@ def main(program, source, *rest):
         x11_session(program, source, scratch)
         sway_session(program, source, scratch, picture)
         sway_drag_session(program, source, scratch)
+        nested_outputs_session(program, source, scratch)
     finally:
         if not problems:
             shutil.rmtree(scratch, ignore_errors=True)
