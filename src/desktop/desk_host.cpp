@@ -76,6 +76,18 @@ struct Handoff {
   }
 };
 
+// The toolkit started without OpenGL: the surfaces are drawn by cairo into images, and on X11
+// GDK would otherwise load the GL driver to choose its visuals (on Xvfb, Mesa's software driver
+// and LLVM, about 55 MiB of the process). GDK reads GDK_GL only while starting; a value the
+// person set is theirs, and programs started later (the opener) do not inherit ours.
+bool startToolkit() {
+  const bool ours = !g_getenv("GDK_GL");
+  if (ours) g_setenv("GDK_GL", "disable", TRUE);
+  const bool started = gtk_init_check(nullptr, nullptr);
+  if (ours) g_unsetenv("GDK_GL");
+  return started;
+}
+
 }  // namespace
 
 int runDesktop(const store::AppGroup& appGroup, const std::optional<records::Date>& now,
@@ -88,7 +100,7 @@ int runDesktop(const store::AppGroup& appGroup, const std::optional<records::Dat
 
   // The windows are the program's own: on X11 their class, on Wayland their application id.
   g_set_prgname("orvane-widgets");
-  if (!gtk_init_check(nullptr, nullptr)) {
+  if (!startToolkit()) {
     err << "orvane-widgets: "
         << host::tr(
                "no display to put the widgets on: neither WAYLAND_DISPLAY nor DISPLAY names "

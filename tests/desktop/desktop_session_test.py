@@ -6,7 +6,9 @@ screenshots with grim) and Xvfb (clicks with xdotool, hints with xprop).
 
 Each surface's pixels are held to `render --scale S` of the version it shows, at scale 1 and 2;
 a store change is redrawn, placements come and go through the API, a window covers a widget,
-an output that comes takes the widget that names it; on X11 a click taps, a drag
+an output that comes takes the widget that names it; outputs that go and come (a sway nested in
+the headless one, whose outputs are windows that can be closed) move the widgets to the first
+output and back, and the host outlives every output going; on X11 a click taps, a drag
 saves the position (the page told) and is no tap, the secondary button's menu removes a widget,
 the windows carry their hints and their accessible names (over a private session bus) are the
 page's alt texts. --picture also writes a
@@ -324,12 +326,93 @@ class Sway:
         return read_png(data)
 
     def stop(self):
+        # Asked to exit, sway ends at once; SIGTERM takes it two seconds.
+        subprocess.run(["swaymsg", "exit"], env=self.env(), capture_output=True, timeout=10)
         self.process.terminate()
         try:
             self.process.wait(timeout=5)
         except subprocess.TimeoutExpired:
             self.process.kill()
         shutil.rmtree(self.runtime, ignore_errors=True)
+
+
+class VirtualPointer:
+    """A pointer of the test's own on headless sway, which has no input devices: wlroots' virtual
+    pointer protocol (zwlr_virtual_pointer_manager_v1), spoken on the Wayland socket directly.
+    Positions are absolute within the output's extent (one output at the layout's origin)."""
+
+    BUTTON_LEFT = 0x110  # linux/input-event-codes.h
+
+    def __init__(self, sway, extent):
+        self.extent, self.buffer, self.next_id = extent, b"", 2
+        self.socket = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.socket.connect(os.path.join(sway.runtime, sway.display))
+        registry = self.new_id()
+        self.send(1, 1, struct.pack("<I", registry))  # wl_display.get_registry
+        globals_ = {}
+
+        def global_(body):
+            name, length = struct.unpack("<II", body[:8])
+            globals_[body[8:8 + length - 1].decode()] = name
+        self.roundtrip({registry: global_})
+        manager, interface = self.new_id(), "zwlr_virtual_pointer_manager_v1"
+        if interface not in globals_:
+            raise SystemExit("sway offers no " + interface)
+        encoded = interface.encode() + b"\0"
+        self.send(registry, 0, struct.pack("<I", globals_[interface]) +  # wl_registry.bind
+                  struct.pack("<I", len(encoded)) + encoded + b"\0" * (-len(encoded) % 4) +
+                  struct.pack("<II", 1, manager))
+        self.pointer = self.new_id()
+        self.send(manager, 0, struct.pack("<II", 0, self.pointer))  # create_virtual_pointer
+        self.roundtrip()
+
+    def new_id(self):
+        self.next_id += 1
+        return self.next_id - 1
+
+    def send(self, object, opcode, body=b""):
+        self.socket.sendall(struct.pack("<II", object, (8 + len(body)) << 16 | opcode) + body)
+
+    def roundtrip(self, handlers={}):
+        """Sends wl_display.sync and reads events until its callback is done."""
+        callback = self.new_id()
+        self.send(1, 0, struct.pack("<I", callback))
+        while True:
+            while len(self.buffer) >= 8:
+                object, word = struct.unpack("<II", self.buffer[:8])
+                size = word >> 16
+                if len(self.buffer) < size:
+                    break
+                body, self.buffer = self.buffer[8:size], self.buffer[size:]
+                if object == callback:
+                    return
+                if object == 1 and word & 0xffff == 0:  # wl_display.error
+                    raise SystemExit(f"Wayland error: {body!r}")
+                if object in handlers and word & 0xffff == 0:
+                    handlers[object](body)
+            data = self.socket.recv(65536)
+            if not data:
+                raise SystemExit("sway closed the virtual pointer's connection")
+            self.buffer += data
+
+    def millis(self):
+        return int(time.monotonic() * 1000) & 0xffffffff
+
+    def frame(self):
+        self.send(self.pointer, 4)  # frame
+        self.roundtrip()
+
+    def move_to(self, x, y):
+        self.send(self.pointer, 1, struct.pack("<IIIII", self.millis(), x, y, *self.extent))
+        self.frame()
+
+    def button(self, pressed):
+        self.send(self.pointer, 2, struct.pack("<III", self.millis(), self.BUTTON_LEFT,
+                                                 1 if pressed else 0))
+        self.frame()
+
+    def close(self):
+        self.socket.close()
 
 
 def shows(sway, host, id, left, top, scale, scratch, output="HEADLESS-1"):
@@ -394,7 +477,8 @@ def sway_session(program, source, scratch, picture):
         check(host.put_layout(placed) == 200, "PUT of a removed placement")
         check(shows_background(sway, 40, 300, 170, 170, 1), "the removed widget still shows")
 
-        # An output that comes takes the widget that names it; when it goes, the widget comes back.
+        # An output that comes takes the widget that names it. (Outputs that go are in
+        # nested_outputs_session: this sway cannot turn a headless output off.)
         placed = host.layout()
         placed["widgets"].append({"kind": "ToDoFocusWidget", "family": "systemSmall",
                                   "x": 60, "y": 300, "output": "HEADLESS-2"})
@@ -406,10 +490,7 @@ def sway_session(program, source, scratch, picture):
                  "solid_color")
         shows(sway, host, todo, 60, 300, 1, scratch, output="HEADLESS-2")
         check(shows_background(sway, 60, 300, 170, 170, 1), "the widget stayed on the first output")
-        # Turned off, the output stays listed to the toolkit and gives no sign; the host goes on.
-        sway.msg("output", "HEADLESS-2", "disable")
-        shows(sway, host, agents, 40, 30, 1, scratch)
-        check(json.loads(host.get("/api/layout"))["widgets"][-1].get("output") == "HEADLESS-2",
+        check(host.layout()["widgets"][-1].get("output") == "HEADLESS-2",
               "the layout lost the output's name")
 
         # Scale 2: the same pixels at twice the density, the columns placed on the smaller area.
@@ -448,6 +529,209 @@ def sway_session(program, source, scratch, picture):
             host.process.kill()
             print(host.stderr(), file=sys.stderr)
         sway.stop()
+
+
+def shows_region(sway, host, id, left, top, scratch):
+    """Whether the widget's current version stands at (left, top) at scale 1, from a screenshot of
+    its rectangle alone (a whole output is slow to decode here), retried a while."""
+    picture = host.render(id, 1, scratch)
+    geometry = f"{left},{top} {picture[0]}x{picture[1]}"
+    bad = None
+    for _ in range(30):
+        data = subprocess.run(["grim", "-g", geometry, "-"], env=sway.env(), check=True,
+                              capture_output=True).stdout
+        bad = mismatches(read_png(data), picture, 0, 0, 1)
+        if bad == 0:
+            return True
+        time.sleep(0.1)
+    return check(False, f"{id} at ({left}, {top}): {bad} pixels differ")
+
+
+def sway_drag_session(program, source, scratch):
+    """A drag on sway: the surface stands where it was dropped, the layout file and the API have
+    its position, the page is told, and nothing is tapped."""
+    store = os.path.join(scratch, "sway-drag-store")
+    shutil.copytree(os.path.join(source, "examples", "store"), store)
+    layout = os.path.join(scratch, "sway-drag-layout.json")
+    with open(layout, "w") as f:
+        json.dump({"widgets": [{"kind": "AgentStatusWidget", "family": "systemSmall",
+                                "x": 40, "y": 30}]}, f)
+    opened = os.path.join(scratch, "sway-opened.txt")
+    opener = os.path.join(scratch, "sway-opener")
+    with open(opener, "w") as f:
+        f.write(f"#!/bin/sh\necho \"$1\" >> {opened}\n")
+    os.chmod(opener, 0o755)
+    sway = Sway(scratch)
+    host = events = pointer = None
+    try:
+        pointer = VirtualPointer(sway, (1280, 720))
+        host = Host(program, store, layout, opener, sway.env(), scratch)
+        agents = "AgentStatusWidget-systemSmall"
+        pointer.move_to(1270, 710)  # the cursor is drawn into the screenshots: kept off the widget
+        shows_region(sway, host, agents, 40, 30, scratch)
+        events = EventStream(host.port)
+        wait_for(lambda: len(events.events("widget")) >= 1, "/events sent no first widget")
+        pointer.move_to(100, 100)
+        pointer.button(True)
+        for step in range(1, 11):
+            pointer.move_to(100 + 6 * step, 100 + 4 * step)
+            time.sleep(0.02)
+        pointer.button(False)
+
+        def saved():
+            with open(layout) as f:
+                entry = json.load(f)["widgets"][0]
+            return (entry.get("x"), entry.get("y")) == (100, 70)
+        wait_for(saved, f"the drag's position was not saved: {open(layout).read()}")
+        wait_for(lambda: (host.layout()["widgets"][0].get("x"),
+                          host.layout()["widgets"][0].get("y")) == (100, 70),
+                 "GET /api/layout lacks the new x and y")
+        wait_for(lambda: len(events.events("layout")) == 1, "/events sent no layout event for the drag")
+        pointer.move_to(1270, 710)
+        shows_region(sway, host, agents, 100, 70, scratch)
+        check(not os.path.exists(opened), "the drag tapped")
+    finally:
+        if events:
+            events.close()
+        if pointer:
+            pointer.close()
+        if host:
+            status, _ = host.stop()
+            check(status == 0, f"SIGTERM: status {status}")
+        sway.stop()
+
+
+class NestedSway(Sway):
+    """A sway whose outputs are windows of another (wlroots' wayland backend): closing such a
+    window unplugs that output for real, and `create_output` plugs in a new one, named WL-N with
+    N counting up. (Debian 12's wlroots cannot turn a headless output off: `output X disable`
+    fails in the compositor while swaymsg still says success.) The outer sway floats those
+    windows, so each output keeps its size while others come and go, as screens do."""
+
+    def __init__(self, outer, scratch):
+        prefix, user = as_test_user()
+        self.outer = outer
+        outer.msg('for_window [app_id="wlroots"] floating enable')
+        self.runtime = tempfile.mkdtemp(prefix="desk-nested-", dir="/tmp")
+        if user:
+            os.chown(self.runtime, user.pw_uid, user.pw_gid)
+        os.chmod(self.runtime, 0o700)
+        env = {"PATH": "/usr/bin:/bin", "XDG_RUNTIME_DIR": self.runtime, "HOME": self.runtime,
+               "WAYLAND_DISPLAY": os.path.join(outer.runtime, outer.display),
+               "WLR_BACKENDS": "wayland", "WLR_RENDERER": "pixman", "WLR_LIBINPUT_NO_DEVICES": "1"}
+        self.log = open(os.path.join(scratch, "nested-sway.log"), "w")
+        self.process = subprocess.Popen(prefix + ["env", "-i"] +
+                                        [f"{k}={v}" for k, v in env.items()] +
+                                        ["sway", "-c", os.path.join(outer.runtime, "config")],
+                                        stdout=self.log, stderr=self.log, cwd="/tmp")
+        deadline = time.monotonic() + 10
+        while not self.sockets() and time.monotonic() < deadline:
+            time.sleep(0.1)
+        if not self.sockets():
+            raise SystemExit("the nested sway did not start (see " + self.log.name + ")")
+        self.display = next(n for n in os.listdir(self.runtime) if re.fullmatch(r"wayland-\d+", n))
+
+    def outputs(self):
+        """Name -> (width, height) of the outputs that are on."""
+        return {o["name"]: (o["rect"]["width"], o["rect"]["height"])
+                for o in json.loads(self.msg("-t", "get_outputs")) if o["active"]}
+
+    def settled(self, names):
+        """Waits until exactly `names` are on, each of the size wlroots gives a new output."""
+        found = {}
+
+        def ready():
+            found.clear()
+            found.update(self.outputs())
+            return set(found) == set(names) and all(s == (1280, 720) for s in found.values())
+        wait_for(ready, f"the nested outputs are {found}, not {sorted(names)} of 1280x720")
+
+    def plug(self):
+        before = set(self.outputs())
+        self.msg("create_output")
+        wait_for(lambda: set(self.outputs()) - before, "create_output made no output")
+        return (set(self.outputs()) - before).pop()
+
+    def unplug(self, name):
+        self.outer.msg(f'[title="^wlroots - {name}$"]', "kill")
+
+
+def nested_outputs_session(program, source, scratch):
+    """Outputs that really go and come: a widget on an output that goes stands on the first one,
+    clamped, and the layout keeps the output's name; every output gone, the host lives on and
+    the widgets come back with the next output."""
+    store = os.path.join(scratch, "nested-store")
+    shutil.copytree(os.path.join(source, "examples", "store"), store)
+    layout = os.path.join(scratch, "nested-layout.json")
+    entries = [{"kind": "AgentStatusWidget", "family": "systemSmall", "x": 40, "y": 30},
+               {"kind": "ToDoFocusWidget", "family": "systemSmall", "x": 1200, "y": 650,
+                "output": "WL-3"}]
+    with open(layout, "w") as f:
+        json.dump({"widgets": entries}, f)
+    agents, todo = "AgentStatusWidget-systemSmall", "ToDoFocusWidget-systemSmall"
+    outer = Sway(scratch)
+    nested, host = None, None
+    try:
+        nested = NestedSway(outer, scratch)
+        nested.settled(["WL-1"])
+        host = Host(program, store, layout, "/bin/true", nested.env(), scratch)
+        # On every 1280x720 output the to-do widget, written at (1200, 650), is clamped.
+        todo_at = (1280 - 170, 720 - 170)
+
+        def stands(id, output, at):
+            return shows(nested, host, id, at[0], at[1], 1, scratch, output=output)
+
+        # Its output not there yet: on the first one; another output is not its own.
+        stands(todo, "WL-1", todo_at)
+        check(nested.plug() == "WL-2", "the second nested output is not WL-2")
+        nested.settled(["WL-1", "WL-2"])
+        stands(todo, "WL-1", todo_at)
+        stands(agents, "WL-1", (40, 30))
+
+        # Its output comes: the widget goes there and leaves the first output.
+        check(nested.plug() == "WL-3", "the third nested output is not WL-3")
+        nested.settled(["WL-1", "WL-2", "WL-3"])
+        stands(todo, "WL-3", todo_at)
+        check(shows_background(nested, *todo_at, 170, 170, 1, output="WL-1"),
+              "the widget still shows on the first output after its own came")
+
+        # Its output goes: back on the first output, clamped; the layout and the file keep
+        # the name and the position written.
+        nested.unplug("WL-3")
+        nested.settled(["WL-1", "WL-2"])
+        stands(todo, "WL-1", todo_at)
+        stands(agents, "WL-1", (40, 30))
+        check(host.layout()["widgets"][1].get("output") == "WL-3",
+              "the layout lost the output's name")
+        with open(layout) as f:
+            check(json.load(f)["widgets"][1] == entries[1], "the layout file was changed")
+        # The first output goes: the next one is first.
+        nested.unplug("WL-1")
+        nested.settled(["WL-2"])
+        stands(agents, "WL-2", (40, 30))
+        stands(todo, "WL-2", todo_at)
+
+        # Every output gone: the host lives on and answers; with the next output, both are back.
+        nested.unplug("WL-2")
+        nested.settled([])
+        time.sleep(0.5)
+        check(host.process.poll() is None, "the host ended when every output went")
+        check(len(host.layout()["widgets"]) == 2, "the host does not answer without outputs")
+        output = nested.plug()
+        nested.settled([output])
+        stands(agents, output, (40, 30))
+        stands(todo, output, todo_at)
+
+        status, took = host.stop()
+        check(status == 0 and took < 2, f"SIGTERM: status {status} after {took:.2f} s")
+        host = None
+    finally:
+        if host:
+            host.process.kill()
+            print(host.stderr(), file=sys.stderr)
+        if nested:
+            nested.stop()
+        outer.stop()
 
 
 # --- X11 -------------------------------------------------------------------------------------
@@ -606,6 +890,8 @@ def main(program, source, *rest):
         no_display(program, source)
         x11_session(program, source, scratch)
         sway_session(program, source, scratch, picture)
+        sway_drag_session(program, source, scratch)
+        nested_outputs_session(program, source, scratch)
     finally:
         if not problems:
             shutil.rmtree(scratch, ignore_errors=True)
