@@ -246,6 +246,16 @@ class SessionBus:
         self.process = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
                                         stdout=subprocess.PIPE, stderr=self.log, text=True)
         self.address = self.process.stdout.readline().strip()
+        # The accessibility bus is started on demand, and a toolkit that asks while it is still
+        # starting (a loaded machine) goes on without it: start it now and wait until it answers.
+        env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.address)
+        for _ in range(100):
+            if subprocess.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus",
+                               "--object-path", "/org/a11y/bus",
+                               "--method", "org.a11y.Bus.GetAddress"], env=env,
+                              capture_output=True, timeout=30).returncode == 0:
+                break
+            time.sleep(0.1)
 
     def stop(self):
         self.process.terminate()
