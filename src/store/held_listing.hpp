@@ -195,6 +195,15 @@ class HeldListing {
     }
     if (!dropPlaced.empty()) {
       drop(placed_, dropPlaced, true);
+      std::size_t kept = 0;
+      for (std::size_t i = 0, next = 0; i < prints_.size(); ++i) {
+        if (next < dropPlaced.size() && dropPlaced[next] == i) {
+          ++next;
+          continue;
+        }
+        prints_[kept++] = prints_[i];
+      }
+      prints_.resize(kept);
       ++placedGeneration_;
     }
     drop(unplaced_, dropUnplaced, true);
@@ -238,14 +247,22 @@ class HeldListing {
       return;
     }
     std::vector<File> merged;
+    std::vector<std::uint8_t> prints;
     merged.reserve(placed_.size() + inserts.size());
+    prints.reserve(placed_.size() + inserts.size());
     std::size_t at = 0;
+    const auto keep = [&] {
+      prints.push_back(prints_[at]);
+      merged.push_back(std::move(placed_[at++]));
+    };
     for (const auto& [before, u] : inserts) {
-      while (at < before) merged.push_back(std::move(placed_[at++]));
+      while (at < before) keep();
+      prints.push_back(printOf(held(unplaced_[u])));
       merged.push_back(std::move(unplaced_[u]));
     }
-    while (at < placed_.size()) merged.push_back(std::move(placed_[at++]));
+    while (at < placed_.size()) keep();
     placed_ = std::move(merged);
+    prints_ = std::move(prints);
     if (!inserts.empty()) ++placedGeneration_;
     std::vector<std::size_t> placedNow;
     for (std::size_t u = 0; u < met.size(); ++u) {
@@ -327,6 +344,9 @@ class HeldListing {
     garbage_ = 0;
     listed_ = true;
     links_ = links;
+    prints_.resize(placed_.size());
+    prints_.shrink_to_fit();
+    for (std::size_t i = 0; i < placed_.size(); ++i) prints_[i] = printOf(held(placed_[i]));
     ++placedGeneration_;
   }
 
@@ -356,6 +376,13 @@ class HeldListing {
            (entry.link || file.stamp.inode == entry.inode);
   }
 
+  static std::uint8_t printOf(HeldNameView name) {
+    std::uint64_t h = HeldNameHash{}(name);
+    h ^= h >> 32;
+    h ^= h >> 16;
+    return static_cast<std::uint8_t>(h ^ (h >> 8));
+  }
+
   HeldNameView held(const File& f) const {
     return {std::string_view(names_.data() + f.nameAt, f.nameLength), f.nameForm};
   }
@@ -382,8 +409,9 @@ class HeldListing {
     file.payload = read(ok ? &bytes : nullptr);
   }
 
-  // Finds held files by the names a change told: one pass over the files for each of a few names;
-  // for more, the names are indexed and looked for in one pass over the files.
+  // Finds held files by the names a change told: one pass over the unplaced files and the placed
+  // files' prints for each of a few names; for more, the names are indexed and looked for in one
+  // such pass.
   class Finder {
    public:
     Finder(const HeldListing& listing, const std::set<std::string>& names) : listing_(listing) {
@@ -392,14 +420,18 @@ class HeldListing {
       for (const std::string& name : names) told_.emplace_back(name);
       index_.reserve(told_.size());
       for (const HeldName& name : told_) index_.emplace(name.view(), std::nullopt);
-      const auto look = [&](const std::vector<File>& files, bool unplaced) {
-        for (std::size_t i = 0; i < files.size(); ++i) {
-          const auto found = index_.find(listing.held(files[i]));
-          if (found != index_.end()) found->second = Where{unplaced, i};
-        }
-      };
-      look(listing.placed_, false);
-      look(listing.unplaced_, true);
+      // The placed files are looked up only where their prints are among the told ones'.
+      std::vector<bool> told(std::size_t{1} << 8, false);
+      for (const HeldName& name : told_) told[printOf(name.view())] = true;
+      for (std::size_t i = 0; i < listing.prints_.size(); ++i) {
+        if (!told[listing.prints_[i]]) continue;
+        const auto found = index_.find(listing.held(listing.placed_[i]));
+        if (found != index_.end()) found->second = Where{false, i};
+      }
+      for (std::size_t i = 0; i < listing.unplaced_.size(); ++i) {
+        const auto found = index_.find(listing.held(listing.unplaced_[i]));
+        if (found != index_.end()) found->second = Where{true, i};
+      }
     }
     std::optional<Where> operator()(const HeldName& name) const {
       const HeldNameView n = name.view();
@@ -409,9 +441,10 @@ class HeldListing {
       }
       for (std::size_t i = 0; i < listing_.unplaced_.size(); ++i)
         if (listing_.held(listing_.unplaced_[i]) == n) return Where{true, i};
-      for (std::size_t i = 0; i < listing_.placed_.size(); ++i) {
-        const File& f = listing_.placed_[i];
-        if (f.nameLength == n.bytes.size() && listing_.held(f) == n) return Where{false, i};
+      const std::uint8_t print = printOf(n);
+      const std::vector<std::uint8_t>& prints = listing_.prints_;
+      for (std::size_t i = 0; i < prints.size(); ++i) {
+        if (prints[i] == print && listing_.held(listing_.placed_[i]) == n) return Where{false, i};
       }
       return std::nullopt;
     }
@@ -459,6 +492,9 @@ class HeldListing {
   bool links_ = false;       // a symbolic link may be among the files
   std::uint64_t placedGeneration_ = 0;
   std::vector<std::size_t> refreshedPlaced_;
+  // A byte's print of every placed file's name, beside it: a name is looked for among these
+  // first, so that looking for one (a file just made, say) does not walk every file and name.
+  std::vector<std::uint8_t> prints_;
 };
 
 }  // namespace orvane::store
