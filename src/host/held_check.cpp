@@ -121,10 +121,9 @@ bool HeldCheck::judge(const Folder& folder, HeldFiles& files, HeldFiles::File& f
 
   const bool sameThumbnail = known && file.namesThumbnail == names &&
                              (!names || files.thumbnailOf(file) == *judged.thumbnail);
-  const bool changed = !known || !sameVerdict(files.reason(file.skip), skipped.get()) ||
-                       !sameThumbnail ||
-                       (names && !sameVerdict(files.reason(file.thumbnailSkip),
-                                              thumbnailSkipped.get()));
+  const bool changed =
+      !known || !sameVerdict(files.reason(file.skip), skipped.get()) || !sameThumbnail ||
+      (names && !sameVerdict(files.reason(file.thumbnailSkip), thumbnailSkipped.get()));
   if (known) {
     (file.skip == HeldFiles::kUsed ? files.used : files.skipped) -= 1;
     if (file.namesThumbnail && file.thumbnailSkip != HeldFiles::kUsed) files.thumbnailsSkipped -= 1;
@@ -178,11 +177,9 @@ bool HeldCheck::relist(Folder& folder) {
       if (known) {
         const HeldFiles::File& was = old.files[found->second];
         file = was;
-        file.skip = files->keep(was.skip == HeldFiles::kUsed ? nullptr
-                                                             : old.reasons[was.skip - 1]);
-        file.thumbnailSkip =
-            files->keep(was.thumbnailSkip == HeldFiles::kUsed ? nullptr
-                                                              : old.reasons[was.thumbnailSkip - 1]);
+        file.skip = files->keep(was.skip == HeldFiles::kUsed ? nullptr : old.reasons[was.skip - 1]);
+        file.thumbnailSkip = files->keep(
+            was.thumbnailSkip == HeldFiles::kUsed ? nullptr : old.reasons[was.thumbnailSkip - 1]);
         (file.skip == HeldFiles::kUsed ? files->used : files->skipped) += 1;
         if (file.namesThumbnail) {
           if (file.thumbnailSkip != HeldFiles::kUsed) files->thumbnailsSkipped += 1;

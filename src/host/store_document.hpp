@@ -37,7 +37,7 @@ class StoreDocument {
     bool items(std::string& out, std::size_t about);
 
     std::shared_ptr<const StoreDocument> document_;
-    std::size_t stage_ = 0;  // even: the frame before gap stage_/2 (or its end); odd: a gap
+    std::size_t stage_ = 0;   // even: the frame before gap stage_/2 (or its end); odd: a gap
     std::size_t folder_ = 0;  // in the thumbnails' gap: which of thumbnailFolders
     std::size_t file_ = 0;
     bool first_ = true;  // no item written yet in this gap

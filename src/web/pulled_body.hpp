@@ -51,6 +51,7 @@ using PulledResponse = http::response<PulledBody>;
 // A `status` answer to `request` with the common headers and `contentType`, its body made by
 // `source` as it is sent.
 PulledResponse pulledAnswer(const Request& request, http::status status,
-                            std::string_view contentType, std::shared_ptr<PulledBody::Source> source);
+                            std::string_view contentType,
+                            std::shared_ptr<PulledBody::Source> source);
 
 }  // namespace orvane::web

@@ -5,9 +5,9 @@
 // generation, so that a reader holding it already is told so without a document; a document is
 // read from the held report as it is sent, never made whole.
 #include <atomic>
-#include <cstdint>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/thread_pool.hpp>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
