@@ -15,6 +15,7 @@
 
 #include "desktop/accessible_name.hpp"
 #include "desktop/desk_geometry.hpp"
+#include "desktop/frame_stamps.hpp"
 #include "desktop/pointer_gesture.hpp"
 #include "desktop/widget_image.hpp"
 #include "live/notice.hpp"
@@ -73,12 +74,14 @@ struct Surface {
   std::uint64_t imageVersion = 0;
   int imageScale = 0;
   bool shapedForVersion = false;
-  bool shown = false;  // has shown a version
-  std::size_t output = 0;
-  Spot at;  // where it stands now, on its output
+  bool shown = false;             // has shown a version
+  GdkMonitor* monitor = nullptr;  // the output it stands on now
+  bool closed = false;            // the compositor closed its surface: made again
+  Spot at;                        // where it stands now, on its output
   PointerGesture gesture;
-  Spot dragFrom;            // where it stood when the press began
-  PointerPoint pressLocal;  // the press, in points within the surface
+  Spot dragFrom;                                // where it stood when the press began
+  PointerPoint pressLocal;                      // the press, in points within the surface
+  std::optional<std::uint64_t> paintedVersion;  // drawn in this frame, not yet stamped
 };
 
 struct GtkDesk::State {
@@ -87,14 +90,15 @@ struct GtkDesk::State {
   bool x11 = false;
   DeskSnapshot snapshot;
   std::vector<Output> outputs;
-  // Monitors whose compositor closed our surfaces on them (an output turned off stays listed):
-  // left out until they change or the outputs do.
+  // Monitors whose compositor closed our surfaces on them while they stay listed: left out
+  // until they change or the outputs do.
   std::set<GdkMonitor*> off;
   std::map<std::string, std::unique_ptr<Surface>> surfaces;
   render::Typesetter typesetter;
   bool announcedShown = false;
   guint rebuildSource = 0;
   gulong addedHandler = 0, removedHandler = 0;
+  std::unique_ptr<FrameStamps> stamps = FrameStamps::fromEnvironment();
 
   explicit State(DeskActions a) : actions(std::move(a)) {
     GdkDisplay* display = gdk_display_get_default();
@@ -139,17 +143,29 @@ struct GtkDesk::State {
         g_signal_connect(
             o.monitor, property, G_CALLBACK(+[](GdkMonitor* m, GParamSpec*, gpointer) {
               if (auto* self = static_cast<State*>(g_object_get_data(G_OBJECT(m), kNamespace)))
-                self->resized();
+                self->resized(m);
             }),
             nullptr);
       }
     }
   }
 
-  // The surfaces stay; they move where the new sizes put them.
-  void resized() {
+  // The surfaces stay; they move where the new sizes put them. A monitor left out because our
+  // surfaces on it were closed counts again once it changes (it was turned on again).
+  void resized(GdkMonitor* monitor) {
+    if (off.erase(monitor)) {
+      outputsChanged(nullptr);
+      return;
+    }
     outputs = currentOutputs(off);
     apply();
+  }
+
+  // The output a surface stands on, while it is listed.
+  const Output* outputOf(const Surface& surface) const {
+    for (const Output& o : outputs)
+      if (o.monitor == surface.monitor) return &o;
+    return nullptr;
   }
 
   void clear() {
@@ -160,14 +176,15 @@ struct GtkDesk::State {
 
   // A monitor that goes takes the surfaces on it first (the layer shell keeps no reference to
   // it); then, and when one comes, every surface is placed afresh a moment later, once the
-  // monitor has its name.
+  // monitor has its name. Surfaces whose output stays keep their windows; closed ones are made
+  // again.
   void outputsChanged(GdkMonitor* gone) {
-    if (gone) off.erase(gone);
     if (gone) {
+      off.erase(gone);
       for (auto& [id, surface] : surfaces) {
-        if (surface->window && surface->output < outputs.size() &&
-            outputs[surface->output].monitor == gone) {
+        if (surface->monitor == gone) {
           destroyWindow(*surface);
+          surface->monitor = nullptr;
         }
       }
       outputs.erase(std::remove_if(outputs.begin(), outputs.end(),
@@ -182,7 +199,8 @@ struct GtkDesk::State {
           s->rebuildSource = 0;
           s->outputs = currentOutputs(s->off);
           s->watchOutputs();
-          for (auto& [id, surface] : s->surfaces) s->destroyWindow(*surface);
+          for (auto& [id, surface] : s->surfaces)
+            if (surface->closed) s->destroyWindow(*surface);
           s->apply();
           return G_SOURCE_REMOVE;
         },
@@ -196,6 +214,8 @@ struct GtkDesk::State {
     surface.image.reset();
     surface.imageVersion = 0;
     surface.shapedForVersion = false;
+    surface.closed = false;
+    surface.gesture = {};  // a press on the gone window is never released
   }
 
   const live::Placement* placementOf(const std::string& id) const {
@@ -246,9 +266,10 @@ struct GtkDesk::State {
       surface.state = states[id];
       if (standings.empty()) continue;           // no output: nothing may be mapped
       if (surface.gesture.dragging()) continue;  // the person holds it
-      const bool moved = surface.window && (surface.output != standings[i].output);
-      if (moved) destroyWindow(surface);
-      surface.output = standings[i].output;
+      GdkMonitor* monitor = outputs[standings[i].output].monitor;
+      // A layer surface stays on the output it was made for: on another one, it is made again.
+      if (layerShell && surface.window && surface.monitor != monitor) destroyWindow(surface);
+      surface.monitor = monitor;
       surface.at = standings[i].at;
       if (!surface.window) {
         makeWindow(surface);
@@ -271,14 +292,14 @@ struct GtkDesk::State {
   }
 
   void placeWindow(Surface& surface) {
-    if (outputs.empty()) return;
-    const Output& output = outputs[surface.output];
+    const Output* output = outputOf(surface);
+    if (!output) return;
     GtkWindow* window = GTK_WINDOW(surface.window);
     if (layerShell) {
       gtk_layer_set_margin(window, GTK_LAYER_SHELL_EDGE_LEFT, surface.at.x);
       gtk_layer_set_margin(window, GTK_LAYER_SHELL_EDGE_TOP, surface.at.y);
     } else {
-      gtk_window_move(window, output.workArea.x + surface.at.x, output.workArea.y + surface.at.y);
+      gtk_window_move(window, output->workArea.x + surface.at.x, output->workArea.y + surface.at.y);
     }
   }
 
@@ -323,7 +344,7 @@ struct GtkDesk::State {
       gtk_layer_set_exclusive_zone(window, 0);
       gtk_layer_set_anchor(window, GTK_LAYER_SHELL_EDGE_TOP, TRUE);
       gtk_layer_set_anchor(window, GTK_LAYER_SHELL_EDGE_LEFT, TRUE);
-      gtk_layer_set_monitor(window, outputs[surface.output].monitor);
+      gtk_layer_set_monitor(window, surface.monitor);
     } else {
       gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_NORMAL);
       gtk_window_set_keep_below(window, TRUE);
@@ -340,6 +361,7 @@ struct GtkDesk::State {
     g_signal_connect(widget, "motion-notify-event", G_CALLBACK(onMotion), &surface);
     g_signal_connect(widget, "delete-event", G_CALLBACK(onDelete), &surface);
     g_signal_connect(widget, "notify::scale-factor", G_CALLBACK(onScale), &surface);
+    watchFrames(surface);
     refresh(surface);
     gtk_widget_show(widget);
   }
@@ -380,11 +402,36 @@ struct GtkDesk::State {
     }
     cairo_paint(cr);
     cairo_restore(cr);
+    if (s.stamps && surface->image) surface->paintedVersion = surface->imageVersion;
     if (surface->image && !surface->shown) {
       surface->shown = true;
       s.maybeShown();
     }
     return TRUE;
+  }
+
+  // With frame stamps asked for, each frame a surface painted is stamped after the frame clock's
+  // paint phase, once GDK has handed the frame to the display (its own after-paint handler, which
+  // commits the Wayland surface, was connected first, when the window was realized).
+  void watchFrames(Surface& surface) {
+    if (!stamps) return;
+    g_object_set_data(G_OBJECT(surface.window), "orvane-desk", this);
+    g_signal_connect(surface.window, "realize", G_CALLBACK(+[](GtkWidget* widget, gpointer) {
+                       if (GdkFrameClock* clock = gtk_widget_get_frame_clock(widget)) {
+                         g_signal_connect_object(clock, "after-paint", G_CALLBACK(onAfterPaint),
+                                                 widget, G_CONNECT_SWAPPED);
+                       }
+                     }),
+                     nullptr);
+  }
+
+  static void onAfterPaint(GtkWidget* widget, GdkFrameClock*) {
+    auto* s = static_cast<State*>(g_object_get_data(G_OBJECT(widget), "orvane-desk"));
+    if (!s) return;
+    for (auto& [id, surface] : s->surfaces) {
+      if (surface->window != widget || !surface->paintedVersion) continue;
+      s->stamps->stamp(id, *std::exchange(surface->paintedVersion, std::nullopt));
+    }
   }
 
   static void onScale(GtkWidget* widget, GParamSpec*, Surface*) {
@@ -395,8 +442,9 @@ struct GtkDesk::State {
   // stays, and its surface is made again once the outputs settle.
   static gboolean onDelete(GtkWidget*, GdkEvent*, Surface* surface) {
     State& s = *surface->desk;
-    if (s.layerShell && surface->output < s.outputs.size()) {
-      s.off.insert(s.outputs[surface->output].monitor);
+    if (s.layerShell) {
+      surface->closed = true;
+      if (s.outputOf(*surface)) s.off.insert(surface->monitor);
     }
     s.outputsChanged(nullptr);
     return TRUE;
@@ -407,9 +455,8 @@ struct GtkDesk::State {
   // itself, which counts from where it stands.
   PointerPoint deskPoint(const Surface& surface, double x, double y, double xRoot,
                          double yRoot) const {
-    if (x11 && surface.output < outputs.size()) {
-      return {xRoot - outputs[surface.output].workArea.x,
-              yRoot - outputs[surface.output].workArea.y};
+    if (const Output* output = outputOf(surface); x11 && output) {
+      return {xRoot - output->workArea.x, yRoot - output->workArea.y};
     }
     return {surface.at.x + x, surface.at.y + y};
   }
@@ -432,8 +479,9 @@ struct GtkDesk::State {
   Spot dragged(const Surface& surface, PointerPoint offset) const {
     const Spot wanted{surface.dragFrom.x + static_cast<int>(std::lround(offset.x)),
                       surface.dragFrom.y + static_cast<int>(std::lround(offset.y))};
-    if (surface.output >= outputs.size()) return wanted;
-    const GdkRectangle& area = outputs[surface.output].workArea;
+    const Output* output = outputOf(surface);
+    if (!output) return wanted;
+    const GdkRectangle& area = output->workArea;
     return clampOnto(wanted, familyExtent(surface.state->placement.family),
                      {area.width, area.height});
   }
@@ -443,7 +491,12 @@ struct GtkDesk::State {
     if (!surface->gesture.pressed()) return TRUE;
     const auto offset = surface->gesture.move(
         s.deskPoint(*surface, event->x, event->y, event->x_root, event->y_root));
-    if (offset) {
+    // On Wayland the pointer is told only within the surface, and while a button is held
+    // compositors count it from where the surface stood at the press (sway) or from where it
+    // stands once a move is committed, which comes frames later: moving it under the pointer
+    // would feed that lag back and run away. It stays until the release, whose point counts from
+    // the same place as the press's.
+    if (offset && s.x11) {
       surface->at = s.dragged(*surface, *offset);
       s.placeWindow(*surface);
     }
@@ -463,7 +516,7 @@ struct GtkDesk::State {
     surface->at = s.dragged(*surface, r->offset);
     s.placeWindow(*surface);
     std::optional<std::string> output;
-    if (surface->output < s.outputs.size()) output = s.outputs[surface->output].name;
+    if (const Output* on = s.outputOf(*surface)) output = on->name;
     if (s.actions.moved) s.actions.moved(surface->id, surface->at.x, surface->at.y, output);
     return TRUE;
   }

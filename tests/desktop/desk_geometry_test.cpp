@@ -1,5 +1,5 @@
 // Where widgets stand: automatic columns from the top-right, clamping onto the output, and the
-// first output standing in for one that is not there.
+// first output standing in for one that is not there, as outputs go and come.
 #include "desktop/desk_geometry.hpp"
 
 #include <gtest/gtest.h>
@@ -63,7 +63,28 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"automatic_ones_go_on_the_first_output_whatever_they_name",
              {{kSmall, {}, "B"}},
              kTwo,
-             {{0, {1086, 24}}}}),
+             {{0, {1086, 24}}}},
+        // Outputs that go and come: the same items on what is connected at each moment.
+        Case{"its_output_gone_stands_on_the_first_clamped_there",
+             {{kSmall, Spot{1000, 650}, "B"}, {kSmall, Spot{40, 30}, "A"}},
+             {{"A", {800, 600}}},
+             {{0, {630, 430}}, {0, {40, 30}}}},
+        Case{"its_output_back_stands_there_again_where_it_was_written",
+             {{kSmall, Spot{1000, 650}, "B"}, {kSmall, Spot{40, 30}, "A"}},
+             {{"A", {800, 600}}, {"B", {1280, 720}}},
+             {{1, {1000, 550}}, {0, {40, 30}}}},
+        Case{"the_first_output_gone_the_next_one_takes_its_widgets",
+             {{kSmall, Spot{40, 30}, "A"}, {kSmall, Spot{40, 30}, {}}, {kSmall, {}, {}}},
+             {{"B", {800, 600}}, {"C", {640, 480}}},
+             {{0, {40, 30}}, {0, {40, 30}}, {0, {606, 24}}}},
+        Case{"every_output_gone_nothing_stands",
+             {{kSmall, Spot{40, 30}, "A"}, {kSmall, {}, {}}},
+             {},
+             {}},
+        Case{"an_output_of_another_name_is_not_its_own",
+             {{kSmall, Spot{40, 30}, "HEADLESS-2"}},
+             {{"HEADLESS-1", {1280, 720}}, {"HEADLESS-3", {800, 600}}},
+             {{0, {40, 30}}}}),
     [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace

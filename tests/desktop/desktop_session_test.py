@@ -6,20 +6,27 @@ screenshots with grim) and Xvfb (clicks with xdotool, hints with xprop).
 
 Each surface's pixels are held to `render --scale S` of the version it shows, at scale 1 and 2;
 a store change is redrawn, placements come and go through the API, a window covers a widget,
-an output that comes takes the widget that names it; on X11 a click taps, a drag
-saves the position and is no tap, and the windows carry their hints. --picture also writes a
+an output that comes takes the widget that names it; outputs that go and come (a sway nested in
+the headless one, whose outputs are windows that can be closed) move the widgets to the first
+output and back, and the host outlives every output going; on X11 a click taps, a drag
+saves the position (the page told) and is no tap, the secondary button's menu removes a widget,
+the windows carry their hints and their accessible names (over a private session bus) are the
+page's alt texts. --picture also writes a
 screenshot of the sway desktop for the README.
 """
+import http.client
 import json
 import os
 import pwd
 import re
 import shutil
 import signal
+import socket
 import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import urllib.request
 import zlib
@@ -157,6 +164,94 @@ class Host:
         return self.err.read()
 
 
+class EventStream:
+    """The host's /events, read as they come on a thread of its own: (event, data) pairs."""
+
+    def __init__(self, port):
+        self.seen, self.lock = [], threading.Lock()
+        connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
+        connection.connect()
+        self.socket = connection.sock  # kept: shutting it down ends a read that waits
+        connection.request("GET", "/events")
+        self.response = connection.getresponse()
+        self.reader = threading.Thread(target=self.read, daemon=True)
+        self.reader.start()
+
+    def read(self):
+        name = None
+        try:
+            for raw in self.response:
+                line = raw.decode().rstrip("\n")
+                if line.startswith("event: "):
+                    name = line[len("event: "):]
+                elif line.startswith("data: ") and name:
+                    with self.lock:
+                        self.seen.append((name, json.loads(line[len("data: "):])))
+                    name = None
+        except (OSError, ValueError):
+            pass  # closed
+
+    def events(self, name):
+        with self.lock:
+            return [data for kind, data in self.seen if kind == name]
+
+    def close(self):
+        self.socket.shutdown(socket.SHUT_RDWR)
+        self.reader.join()
+        self.response.close()
+
+
+def page_alt_text(host, id):
+    """The alt text the page gives the placement's picture: its display name and family, then the
+    texts of its view tree in the tree's order."""
+    state = host.widget(id)
+    names = {w["kind"]: w["displayName"] for w in json.loads(host.get("/api/bundle"))}
+    family = {"systemSmall": "small", "systemMedium": "medium", "systemLarge": "large"}
+    label = f"{names.get(state['kind'], state['kind'])}, {family[state['family']]}"
+
+    def texts(node, out):
+        if isinstance(node, dict):
+            if node.get("type") == "Text" and isinstance(node.get("text"), str) and \
+                    node["text"].strip():
+                out.append(node["text"].strip())
+            for child in node.get("children") or []:
+                texts(child, out)
+        return out
+    found = texts(json.loads(host.get(f"/api/widgets/{id}/view")), [])
+    return f"{label}: {', '.join(found)}" if found else f"{label}, empty"
+
+
+# The names of the host's top-level accessibles, as a screen reader sees them on the
+# accessibility bus (Debian's python3 with python3-gi and gir1.2-atspi-2.0).
+ACCESSIBLE_NAMES = """
+import json, gi
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi
+desktop = Atspi.get_desktop(0)
+names = []
+for i in range(desktop.get_child_count()):
+    app = desktop.get_child_at_index(i)
+    if app is not None and app.get_name() == "orvane-widgets":
+        names += [app.get_child_at_index(j).get_name() for j in range(app.get_child_count())]
+print(json.dumps(names))
+"""
+
+
+class SessionBus:
+    """A private D-Bus session bus, over which the toolkit reaches the accessibility bus (started
+    on demand by at-spi2-core's launcher)."""
+
+    def __init__(self, scratch):
+        self.log = open(os.path.join(scratch, "dbus.log"), "w")
+        self.process = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
+                                        stdout=subprocess.PIPE, stderr=self.log, text=True)
+        self.address = self.process.stdout.readline().strip()
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait()
+
+
 def wait_for(condition, what, patience=5.0):
     deadline = time.monotonic() + patience
     while time.monotonic() < deadline:
@@ -231,12 +326,93 @@ class Sway:
         return read_png(data)
 
     def stop(self):
+        # Asked to exit, sway ends at once; SIGTERM takes it two seconds.
+        subprocess.run(["swaymsg", "exit"], env=self.env(), capture_output=True, timeout=10)
         self.process.terminate()
         try:
             self.process.wait(timeout=5)
         except subprocess.TimeoutExpired:
             self.process.kill()
         shutil.rmtree(self.runtime, ignore_errors=True)
+
+
+class VirtualPointer:
+    """A pointer of the test's own on headless sway, which has no input devices: wlroots' virtual
+    pointer protocol (zwlr_virtual_pointer_manager_v1), spoken on the Wayland socket directly.
+    Positions are absolute within the output's extent (one output at the layout's origin)."""
+
+    BUTTON_LEFT = 0x110  # linux/input-event-codes.h
+
+    def __init__(self, sway, extent):
+        self.extent, self.buffer, self.next_id = extent, b"", 2
+        self.socket = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.socket.connect(os.path.join(sway.runtime, sway.display))
+        registry = self.new_id()
+        self.send(1, 1, struct.pack("<I", registry))  # wl_display.get_registry
+        globals_ = {}
+
+        def global_(body):
+            name, length = struct.unpack("<II", body[:8])
+            globals_[body[8:8 + length - 1].decode()] = name
+        self.roundtrip({registry: global_})
+        manager, interface = self.new_id(), "zwlr_virtual_pointer_manager_v1"
+        if interface not in globals_:
+            raise SystemExit("sway offers no " + interface)
+        encoded = interface.encode() + b"\0"
+        self.send(registry, 0, struct.pack("<I", globals_[interface]) +  # wl_registry.bind
+                  struct.pack("<I", len(encoded)) + encoded + b"\0" * (-len(encoded) % 4) +
+                  struct.pack("<II", 1, manager))
+        self.pointer = self.new_id()
+        self.send(manager, 0, struct.pack("<II", 0, self.pointer))  # create_virtual_pointer
+        self.roundtrip()
+
+    def new_id(self):
+        self.next_id += 1
+        return self.next_id - 1
+
+    def send(self, object, opcode, body=b""):
+        self.socket.sendall(struct.pack("<II", object, (8 + len(body)) << 16 | opcode) + body)
+
+    def roundtrip(self, handlers={}):
+        """Sends wl_display.sync and reads events until its callback is done."""
+        callback = self.new_id()
+        self.send(1, 0, struct.pack("<I", callback))
+        while True:
+            while len(self.buffer) >= 8:
+                object, word = struct.unpack("<II", self.buffer[:8])
+                size = word >> 16
+                if len(self.buffer) < size:
+                    break
+                body, self.buffer = self.buffer[8:size], self.buffer[size:]
+                if object == callback:
+                    return
+                if object == 1 and word & 0xffff == 0:  # wl_display.error
+                    raise SystemExit(f"Wayland error: {body!r}")
+                if object in handlers and word & 0xffff == 0:
+                    handlers[object](body)
+            data = self.socket.recv(65536)
+            if not data:
+                raise SystemExit("sway closed the virtual pointer's connection")
+            self.buffer += data
+
+    def millis(self):
+        return int(time.monotonic() * 1000) & 0xffffffff
+
+    def frame(self):
+        self.send(self.pointer, 4)  # frame
+        self.roundtrip()
+
+    def move_to(self, x, y):
+        self.send(self.pointer, 1, struct.pack("<IIIII", self.millis(), x, y, *self.extent))
+        self.frame()
+
+    def button(self, pressed):
+        self.send(self.pointer, 2, struct.pack("<III", self.millis(), self.BUTTON_LEFT,
+                                                 1 if pressed else 0))
+        self.frame()
+
+    def close(self):
+        self.socket.close()
 
 
 def shows(sway, host, id, left, top, scale, scratch, output="HEADLESS-1"):
@@ -301,7 +477,8 @@ def sway_session(program, source, scratch, picture):
         check(host.put_layout(placed) == 200, "PUT of a removed placement")
         check(shows_background(sway, 40, 300, 170, 170, 1), "the removed widget still shows")
 
-        # An output that comes takes the widget that names it; when it goes, the widget comes back.
+        # An output that comes takes the widget that names it. (Outputs that go are in
+        # nested_outputs_session: this sway cannot turn a headless output off.)
         placed = host.layout()
         placed["widgets"].append({"kind": "ToDoFocusWidget", "family": "systemSmall",
                                   "x": 60, "y": 300, "output": "HEADLESS-2"})
@@ -313,10 +490,7 @@ def sway_session(program, source, scratch, picture):
                  "solid_color")
         shows(sway, host, todo, 60, 300, 1, scratch, output="HEADLESS-2")
         check(shows_background(sway, 60, 300, 170, 170, 1), "the widget stayed on the first output")
-        # Turned off, the output stays listed to the toolkit and gives no sign; the host goes on.
-        sway.msg("output", "HEADLESS-2", "disable")
-        shows(sway, host, agents, 40, 30, 1, scratch)
-        check(json.loads(host.get("/api/layout"))["widgets"][-1].get("output") == "HEADLESS-2",
+        check(host.layout()["widgets"][-1].get("output") == "HEADLESS-2",
               "the layout lost the output's name")
 
         # Scale 2: the same pixels at twice the density, the columns placed on the smaller area.
@@ -357,6 +531,212 @@ def sway_session(program, source, scratch, picture):
         sway.stop()
 
 
+def shows_region(sway, host, id, left, top, scratch):
+    """Whether the widget's current version stands at (left, top) at scale 1, from a screenshot of
+    its rectangle alone (a whole output is slow to decode here), retried a while."""
+    picture = host.render(id, 1, scratch)
+    geometry = f"{left},{top} {picture[0]}x{picture[1]}"
+    bad = None
+    for _ in range(30):
+        data = subprocess.run(["grim", "-g", geometry, "-"], env=sway.env(), check=True,
+                              capture_output=True).stdout
+        bad = mismatches(read_png(data), picture, 0, 0, 1)
+        if bad == 0:
+            return True
+        time.sleep(0.1)
+    return check(False, f"{id} at ({left}, {top}): {bad} pixels differ")
+
+
+def sway_drag_session(program, source, scratch):
+    """A drag on sway: the surface stands where it was dropped, the layout file and the API have
+    its position, the page is told, and nothing is tapped."""
+    store = os.path.join(scratch, "sway-drag-store")
+    shutil.copytree(os.path.join(source, "examples", "store"), store)
+    layout = os.path.join(scratch, "sway-drag-layout.json")
+    with open(layout, "w") as f:
+        json.dump({"widgets": [{"kind": "AgentStatusWidget", "family": "systemSmall",
+                                "x": 40, "y": 30}]}, f)
+    opened = os.path.join(scratch, "sway-opened.txt")
+    opener = os.path.join(scratch, "sway-opener")
+    with open(opener, "w") as f:
+        f.write(f"#!/bin/sh\necho \"$1\" >> {opened}\n")
+    os.chmod(opener, 0o755)
+    sway = Sway(scratch)
+    host = events = pointer = None
+    try:
+        pointer = VirtualPointer(sway, (1280, 720))
+        host = Host(program, store, layout, opener, sway.env(), scratch)
+        agents = "AgentStatusWidget-systemSmall"
+        pointer.move_to(1270, 710)  # the cursor is drawn into the screenshots: kept off the widget
+        shows_region(sway, host, agents, 40, 30, scratch)
+        events = EventStream(host.port)
+        wait_for(lambda: len(events.events("widget")) >= 1, "/events sent no first widget")
+        pointer.move_to(100, 100)
+        pointer.button(True)
+        for step in range(1, 11):
+            pointer.move_to(100 + 6 * step, 100 + 4 * step)
+            time.sleep(0.02)
+        pointer.button(False)
+
+        def saved():
+            with open(layout) as f:
+                entry = json.load(f)["widgets"][0]
+            return (entry.get("x"), entry.get("y")) == (100, 70)
+        wait_for(saved, f"the drag's position was not saved: {open(layout).read()}")
+        wait_for(lambda: (host.layout()["widgets"][0].get("x"),
+                          host.layout()["widgets"][0].get("y")) == (100, 70),
+                 "GET /api/layout lacks the new x and y")
+        wait_for(lambda: len(events.events("layout")) == 1, "/events sent no layout event for the drag")
+        pointer.move_to(1270, 710)
+        shows_region(sway, host, agents, 100, 70, scratch)
+        check(not os.path.exists(opened), "the drag tapped")
+    finally:
+        if events:
+            events.close()
+        if pointer:
+            pointer.close()
+        if host:
+            status, _ = host.stop()
+            check(status == 0, f"SIGTERM: status {status}")
+        sway.stop()
+
+
+class NestedSway(Sway):
+    """A sway whose outputs are windows of another (wlroots' wayland backend): closing such a
+    window unplugs that output for real, and `create_output` plugs in a new one, named WL-N with
+    N counting up. (Debian 12's wlroots cannot turn a headless output off: `output X disable`
+    fails in the compositor while swaymsg still says success.)"""
+
+    def __init__(self, outer, scratch):
+        prefix, user = as_test_user()
+        self.outer = outer
+        self.runtime = tempfile.mkdtemp(prefix="desk-nested-", dir="/tmp")
+        if user:
+            os.chown(self.runtime, user.pw_uid, user.pw_gid)
+        os.chmod(self.runtime, 0o700)
+        env = {"PATH": "/usr/bin:/bin", "XDG_RUNTIME_DIR": self.runtime, "HOME": self.runtime,
+               "WAYLAND_DISPLAY": os.path.join(outer.runtime, outer.display),
+               "WLR_BACKENDS": "wayland", "WLR_RENDERER": "pixman", "WLR_LIBINPUT_NO_DEVICES": "1"}
+        self.log = open(os.path.join(scratch, "nested-sway.log"), "w")
+        self.process = subprocess.Popen(prefix + ["env", "-i"] +
+                                        [f"{k}={v}" for k, v in env.items()] +
+                                        ["sway", "-c", os.path.join(outer.runtime, "config")],
+                                        stdout=self.log, stderr=self.log, cwd="/tmp")
+        deadline = time.monotonic() + 10
+        while not self.sockets() and time.monotonic() < deadline:
+            time.sleep(0.1)
+        if not self.sockets():
+            raise SystemExit("the nested sway did not start (see " + self.log.name + ")")
+        self.display = next(n for n in os.listdir(self.runtime) if re.fullmatch(r"wayland-\d+", n))
+
+    def outputs(self):
+        """Name -> (width, height) of the outputs that are on."""
+        return {o["name"]: (o["rect"]["width"], o["rect"]["height"])
+                for o in json.loads(self.msg("-t", "get_outputs")) if o["active"]}
+
+    def settled(self, names):
+        """Waits until exactly `names` are on and share the outer output's width (the outer
+        sway tiles their windows side by side); returns their sizes."""
+        sizes = {}
+
+        def ready():
+            sizes.clear()
+            sizes.update(self.outputs())
+            return set(sizes) == set(names) and \
+                (not names or sum(w for w, _ in sizes.values()) == 1280)
+        wait_for(ready, f"the nested outputs are {sorted(sizes)}, not {sorted(names)}")
+        return sizes
+
+    def plug(self):
+        before = set(self.outputs())
+        self.msg("create_output")
+        wait_for(lambda: set(self.outputs()) - before, "create_output made no output")
+        return (set(self.outputs()) - before).pop()
+
+    def unplug(self, name):
+        self.outer.msg(f'[title="^wlroots - {name}$"]', "kill")
+
+
+def nested_outputs_session(program, source, scratch):
+    """Outputs that really go and come: a widget on an output that goes stands on the first one,
+    clamped, and the layout keeps the output's name; every output gone, the host lives on and
+    the widgets come back with the next output."""
+    store = os.path.join(scratch, "nested-store")
+    shutil.copytree(os.path.join(source, "examples", "store"), store)
+    layout = os.path.join(scratch, "nested-layout.json")
+    entries = [{"kind": "AgentStatusWidget", "family": "systemSmall", "x": 40, "y": 30},
+               {"kind": "ToDoFocusWidget", "family": "systemSmall", "x": 1000, "y": 300,
+                "output": "WL-3"}]
+    with open(layout, "w") as f:
+        json.dump({"widgets": entries}, f)
+    agents, todo = "AgentStatusWidget-systemSmall", "ToDoFocusWidget-systemSmall"
+    outer = Sway(scratch)
+    nested, host = None, None
+    try:
+        nested = NestedSway(outer, scratch)
+        nested.settled(["WL-1"])
+        host = Host(program, store, layout, "/bin/true", nested.env(), scratch)
+
+        def clamped(size):
+            return min(1000, size[0] - 170), min(300, size[1] - 170)
+
+        def stands(id, output, sizes, at=None):
+            left, top = at or clamped(sizes[output])
+            return shows(nested, host, id, left, top, 1, scratch, output=output)
+
+        # Its output not there yet: on the first one; another output is not its own.
+        stands(todo, "WL-1", nested.settled(["WL-1"]))
+        check(nested.plug() == "WL-2", "the second nested output is not WL-2")
+        sizes = nested.settled(["WL-1", "WL-2"])
+        stands(todo, "WL-1", sizes)
+        stands(agents, "WL-1", sizes, (40, 30))
+
+        # Its output comes: the widget goes there and leaves the first output.
+        check(nested.plug() == "WL-3", "the third nested output is not WL-3")
+        sizes = nested.settled(["WL-1", "WL-2", "WL-3"])
+        stands(todo, "WL-3", sizes)
+        left, top = clamped(sizes["WL-1"])
+        check(shows_background(nested, left, top, 170, 170, 1, output="WL-1"),
+              "the widget still shows on the first output after its own came")
+
+        # Its output goes: back on the first output, clamped; the layout and the file keep
+        # the name and the position written.
+        nested.unplug("WL-3")
+        sizes = nested.settled(["WL-1", "WL-2"])
+        stands(todo, "WL-1", sizes)
+        stands(agents, "WL-1", sizes, (40, 30))
+        check(host.layout()["widgets"][1].get("output") == "WL-3",
+              "the layout lost the output's name")
+        with open(layout) as f:
+            check(json.load(f)["widgets"][1] == entries[1], "the layout file was changed")
+        nested.unplug("WL-1")
+        sizes = nested.settled(["WL-2"])
+        stands(agents, "WL-2", sizes, (40, 30))
+        stands(todo, "WL-2", sizes)
+
+        # Every output gone: the host lives on and answers; with the next output, both are back.
+        nested.unplug("WL-2")
+        nested.settled([])
+        time.sleep(0.5)
+        check(host.process.poll() is None, "the host ended when every output went")
+        check(len(host.layout()["widgets"]) == 2, "the host does not answer without outputs")
+        output = nested.plug()
+        sizes = nested.settled([output])
+        stands(agents, output, sizes, (40, 30))
+        stands(todo, output, sizes)
+
+        status, took = host.stop()
+        check(status == 0 and took < 2, f"SIGTERM: status {status} after {took:.2f} s")
+        host = None
+    finally:
+        if host:
+            host.process.kill()
+            print(host.stderr(), file=sys.stderr)
+        if nested:
+            nested.stop()
+        outer.stop()
+
+
 # --- X11 -------------------------------------------------------------------------------------
 
 def x11_session(program, source, scratch):
@@ -365,6 +745,8 @@ def x11_session(program, source, scratch):
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     env["DISPLAY"] = display
+    bus = SessionBus(scratch)
+    env["DBUS_SESSION_BUS_ADDRESS"] = bus.address
     for _ in range(50):
         if subprocess.run(["xprop", "-root"], env=env, capture_output=True).returncode == 0:
             break
@@ -381,7 +763,7 @@ def x11_session(program, source, scratch):
     with open(opener, "w") as f:
         f.write(f"#!/bin/sh\necho \"$1\" >> {opened}\n")
     os.chmod(opener, 0o755)
-    host = None
+    host = events = None
 
     def xdo(*words):
         return subprocess.run(["xdotool"] + list(words), env=env, check=True,
@@ -417,7 +799,21 @@ def x11_session(program, source, scratch):
         xdo("mousemove", "125", "115", "click", "1")
         wait_for(lambda: opened_lines() == ["orvane://agents"], f"click opened {opened_lines()}")
 
-        # A drag moves the window, saves the position and opens nothing.
+        # The window's accessible name is the page's alt text.
+        want = page_alt_text(host, agents)
+        names = []
+        for _ in range(30):
+            run = subprocess.run(["/usr/bin/python3", "-c", ACCESSIBLE_NAMES], env=env,
+                                 capture_output=True, text=True, timeout=20)
+            names = json.loads(run.stdout) if run.returncode == 0 else run.stderr
+            if want in names:
+                break
+            time.sleep(0.1)
+        check(want in names, f"accessible names {names}, not {want!r}")
+
+        # A drag moves the window, saves the position, tells the page and opens nothing.
+        events = EventStream(host.port)
+        wait_for(lambda: len(events.events("widget")) >= 2, "/events sent no first widgets")
         xdo("mousemove", "100", "100", "mousedown", "1")
         for step in range(1, 11):
             xdo("mousemove", str(100 + 6 * step), str(100 + 4 * step))
@@ -429,11 +825,35 @@ def x11_session(program, source, scratch):
                 entry = json.load(f)["widgets"][0]
             return (entry.get("x"), entry.get("y")) == (100, 70)
         wait_for(saved, "the drag's position was not saved")
-        wait_for(lambda: host.layout()["widgets"][0].get("x") == 100,
-                 "GET /api/layout lacks the new x")
+        wait_for(lambda: (host.layout()["widgets"][0].get("x"),
+                          host.layout()["widgets"][0].get("y")) == (100, 70),
+                 "GET /api/layout lacks the new x and y")
+        wait_for(lambda: len(events.events("layout")) == 1, "/events sent no layout event for the drag")
         check("Position: 100,70" in xdo("getwindowgeometry", window), "the window did not move")
         time.sleep(0.5)
         check(opened_lines() == ["orvane://agents"], f"the drag tapped: {opened_lines()}")
+
+        # The secondary button's menu: "Remove widget" (the first item) takes the placement out of
+        # the layout file and its window off the screen; the page is told.
+        pipeline = "PipelineTriggerWidget-systemSmall"
+        xdo("mousemove", str(1280 - 24 - 85), "100", "click", "3")
+        visible = lambda: xdo("search", "--onlyvisible", "--class", "orvane-widgets").split()
+        wait_for(lambda: len(visible()) == 3, f"no menu beside the widgets: {visible()}")
+        xdo("key", "Down", "Return")
+
+        def removed():
+            with open(layout) as f:
+                return [w["kind"] for w in json.load(f)["widgets"]] == ["AgentStatusWidget"]
+        wait_for(removed, "Remove widget left the placement in the layout file")
+        wait_for(lambda: not subprocess.run(["xdotool", "search", "--name", f"^{pipeline}$"],
+                                            env=env, capture_output=True, text=True).stdout.split(),
+                 "the removed widget's window is still there")
+        wait_for(lambda: [e["widgets"] for e in events.events("layout")][-1:] == [[agents]],
+                 f"/events after Remove widget: {events.events('layout')}")
+        check([w["kind"] for w in host.layout()["widgets"]] == ["AgentStatusWidget"],
+              "GET /api/layout still has the removed widget")
+        events.close()
+        events = None
 
         # The X server going away ends the host with one line and status 1.
         server.terminate()
@@ -446,9 +866,12 @@ def x11_session(program, source, scratch):
         if host:
             host.process.kill()
             print(host.stderr(), file=sys.stderr)
+        if events:
+            events.close()
         if server.poll() is None:
             server.terminate()
             server.wait()
+        bus.stop()
 
 
 def no_display(program, source):
@@ -470,6 +893,8 @@ def main(program, source, *rest):
         no_display(program, source)
         x11_session(program, source, scratch)
         sway_session(program, source, scratch, picture)
+        sway_drag_session(program, source, scratch)
+        nested_outputs_session(program, source, scratch)
     finally:
         if not problems:
             shutil.rmtree(scratch, ignore_errors=True)
