@@ -107,6 +107,8 @@ class Sway:
                        capture_output=True, timeout=10)
 
     def stop(self):
+        # Asked to exit, sway ends at once; SIGTERM takes it two seconds.
+        subprocess.run(["swaymsg", "exit"], env=self.env(), capture_output=True, timeout=10)
         self.process.terminate()
         try:
             self.process.wait(timeout=5)

@@ -1,7 +1,7 @@
 #include "catalogue/bundle_json.hpp"
 
 #include "records/codec.hpp"
-#include "views/localization.hpp"
+#include "views/translated_text.hpp"
 
 namespace orvane::catalogue {
 namespace {
@@ -25,7 +25,9 @@ void writeBundle(records::JsonWriter& w, const std::vector<OrvaneWidgetDefinitio
     if (appIntent) {
       w.key("intent").beginObject();
       w.key("type").string("ConfigurationAppIntent");
-      w.key("title").string(ConfigurationAppIntent::title);
+      static_assert(ConfigurationAppIntent::title == "Configuration");
+      // TRANSLATORS: the title of a widget's configuration, shown with the widget's name.
+      w.key("title").string(views::tr("Configuration"));
       w.key("parameters").beginArray().endArray();
       w.endObject();
     }

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "desktop/gtk_desk.hpp"
+#include "host/host_text.hpp"
 #include "live/layout_file.hpp"
 #include "live/live_host.hpp"
 #include "live/notice.hpp"
@@ -75,6 +76,18 @@ struct Handoff {
   }
 };
 
+// The toolkit started without OpenGL: the surfaces are drawn by cairo into images, and on X11
+// GDK would otherwise load the GL driver to choose its visuals (on Xvfb, Mesa's software driver
+// and LLVM, about 55 MiB of the process). GDK reads GDK_GL only while starting; a value the
+// person set is theirs, and programs started later (the opener) do not inherit ours.
+bool startToolkit() {
+  const bool ours = !g_getenv("GDK_GL");
+  if (ours) g_setenv("GDK_GL", "disable", TRUE);
+  const bool started = gtk_init_check(nullptr, nullptr);
+  if (ours) g_unsetenv("GDK_GL");
+  return started;
+}
+
 }  // namespace
 
 int runDesktop(const store::AppGroup& appGroup, const std::optional<records::Date>& now,
@@ -87,10 +100,12 @@ int runDesktop(const store::AppGroup& appGroup, const std::optional<records::Dat
 
   // The windows are the program's own: on X11 their class, on Wayland their application id.
   g_set_prgname("orvane-widgets");
-  if (!gtk_init_check(nullptr, nullptr)) {
-    err << "orvane-widgets: no display to put the widgets on: neither WAYLAND_DISPLAY nor "
-           "DISPLAY names one that answers (orvane-widgets serve shows them in a browser "
-           "instead)\n";
+  if (!startToolkit()) {
+    err << "orvane-widgets: "
+        << host::tr(
+               "no display to put the widgets on: neither WAYLAND_DISPLAY nor DISPLAY names "
+               "one that answers (orvane-widgets serve shows them in a browser instead)")
+        << '\n';
     return 1;
   }
   gdk_set_program_class("orvane-widgets");  // after gtk_init, which sets its own
@@ -131,14 +146,16 @@ int runDesktop(const store::AppGroup& appGroup, const std::optional<records::Dat
       try {
         live->tap(id, x, y, [id](const live::TapResult& result) {
           if (result.url && !result.opened) {
-            live::notice("cannot open " + *result.url + " for " + id + ": " +
-                         result.reason.value_or("the opener failed"));
+            // TRANSLATORS: the link, the placed widget, then the reason.
+            live::notice(
+                host::tr("cannot open %@ for %@: %@",
+                         {*result.url, id, result.reason.value_or(host::tr("the opener failed"))}));
           }
         });
       } catch (const live::OutsideTile&) {
         // A point of the surface beyond the tile's edge: nothing to open.
       } catch (const live::TooManyTaps&) {
-        live::notice("too many taps at once: " + id + " was not opened");
+        live::notice(host::tr("too many taps at once: %@ was not opened", {id}));
       }
     });
   };
@@ -148,10 +165,10 @@ int runDesktop(const store::AppGroup& appGroup, const std::optional<records::Dat
       edit(layout);
       try {
         live->changeLayout(std::move(layout), [](const std::optional<std::string>& error) {
-          if (error) live::notice("cannot save the layout: " + *error);
+          if (error) live::notice(host::tr("cannot save the layout: %@", {*error}));
         });
       } catch (const live::LayoutError& e) {
-        live::notice(std::string("cannot change the layout: ") + e.what());
+        live::notice(host::tr("cannot change the layout: %@", {e.what()}));
       }
     });
   };
@@ -174,8 +191,10 @@ int runDesktop(const store::AppGroup& appGroup, const std::optional<records::Dat
     boost::asio::post(loop, [&] {
       gallery.open(address, [&](const live::OpenOutcome& outcome) {
         if (!outcome.opened) {
-          live::notice("cannot open the widget gallery with " + options.openWith + ": " +
-                       outcome.reason.value_or("it failed"));
+          // TRANSLATORS: the program, then the reason.
+          live::notice(
+              host::tr("cannot open the widget gallery with %@: %@",
+                       {options.openWith, outcome.reason.value_or(host::tr("it failed"))}));
         }
       });
     });
@@ -207,7 +226,7 @@ int runDesktop(const store::AppGroup& appGroup, const std::optional<records::Dat
     try {
       loop.run();
     } catch (const std::exception& e) {
-      live::notice(std::string("the live host stopped: ") + e.what());
+      live::notice(host::tr("the live host stopped: %@", {e.what()}));
       failed = true;
       g_idle_add(
           +[](gpointer) -> gboolean {

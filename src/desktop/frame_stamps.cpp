@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/host_text.hpp"
 #include "live/notice.hpp"
 
 namespace orvane::desktop {
@@ -14,7 +15,7 @@ std::unique_ptr<FrameStamps> FrameStamps::fromEnvironment() {
   if (!path || !*path) return nullptr;
   std::FILE* file = std::fopen(path, "ae");
   if (!file) {
-    live::notice(std::string("cannot open the frame stamps file ") + path);
+    live::notice(host::tr("cannot open the frame stamps file %@", {path}));
     return nullptr;
   }
   return std::unique_ptr<FrameStamps>(new FrameStamps(file));

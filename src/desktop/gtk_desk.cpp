@@ -18,6 +18,7 @@
 #include "desktop/frame_stamps.hpp"
 #include "desktop/pointer_gesture.hpp"
 #include "desktop/widget_image.hpp"
+#include "host/host_text.hpp"
 #include "live/notice.hpp"
 #include "render/widget_geometry.hpp"
 
@@ -108,8 +109,8 @@ struct GtkDesk::State {
     layerShell = !x11 && gtk_layer_is_supported();
     if (!x11 && !layerShell) {
       live::notice(
-          "this compositor offers no layer surfaces (wlr-layer-shell): the widgets are ordinary "
-          "windows, placed where the compositor puts them");
+          host::tr("this compositor offers no layer surfaces (wlr-layer-shell): the widgets are "
+                   "ordinary windows, placed where the compositor puts them"));
     }
     outputs = currentOutputs(off);
     watchOutputs();
@@ -379,7 +380,7 @@ struct GtkDesk::State {
       surface.imageVersion = surface.state->version;
       surface.imageScale = scale;
     } catch (const std::exception& e) {
-      live::notice("cannot draw " + surface.id + ": " + e.what());
+      live::notice(host::tr("cannot draw %@: %@", {surface.id, e.what()}));
       return;
     }
     // Without a compositing manager, what lies outside the rounded tile is cut away.
@@ -529,15 +530,15 @@ struct GtkDesk::State {
       gtk_menu_shell_append(GTK_MENU_SHELL(menu), entry);
     };
     item(
-        "Remove widget", +[](GtkMenuItem*, Surface* s) {
+        host::tr("Remove widget").c_str(), +[](GtkMenuItem*, Surface* s) {
           if (s->desk->actions.remove) s->desk->actions.remove(s->id);
         });
     item(
-        "Widget gallery", +[](GtkMenuItem*, Surface* s) {
+        host::tr("Widget gallery").c_str(), +[](GtkMenuItem*, Surface* s) {
           if (s->desk->actions.openGallery) s->desk->actions.openGallery();
         });
     item(
-        "Quit", +[](GtkMenuItem*, Surface* s) {
+        host::tr("Quit").c_str(), +[](GtkMenuItem*, Surface* s) {
           if (s->desk->actions.quit) s->desk->actions.quit();
         });
     gtk_widget_show_all(menu);

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "customizable/load_config_and_snapshot.hpp"
+#include "host/host_text.hpp"
+#include "timelines/feed_highlights.hpp"
 #include "views/feed_thumbnail.hpp"
 
 namespace orvane::host {
@@ -23,53 +25,72 @@ std::string_view snapshotVerdict(DesignReport::Snapshot s) {
 
 // Why a key's value is skipped.
 std::string keyProblem(const KeyReport& key) {
-  if (key.verdict == KeyReport::Verdict::notData) return "a " + key.valueType + " value, not data";
-  return key.skipped->message;
+  // TRANSLATORS: a property list type, such as "string" or "integer".
+  if (key.verdict == KeyReport::Verdict::notData)
+    return tr("a %@ value, not data", {key.valueType});
+  return key.skipped->text;
+}
+
+std::string skippedBecause(std::string_view why) {
+  return tr("skipped: %@", {std::string(why)});
 }
 
 std::string keyText(const KeyReport& key) {
   switch (key.verdict) {
-    case KeyReport::Verdict::used:
-      return "used: " + std::to_string(key.records) + (key.records == 1 ? " record" : " records");
+    case KeyReport::Verdict::used: {
+      const auto n = static_cast<int64_t>(key.records);
+      return n == 1 ? trCount("used: %lld record", n) : trCount("used: %lld records", n);
+    }
     case KeyReport::Verdict::absent:
-      return "absent";
+      return tr("absent");
     case KeyReport::Verdict::notData:
     case KeyReport::Verdict::skipped:
       break;
   }
-  return "skipped: " + keyProblem(key);
+  return skippedBecause(keyProblem(key));
 }
 
 std::string found(const Place& place) {
-  return place.exists ? "found" : "missing";
+  return place.exists ? tr("found") : tr("missing");
 }
 
 // For a missing container: what the store root holds instead, as the end of a sentence.
 std::string whatMayBeMeant(const StoreReport& r) {
   if (r.rootIsAContainer) {
-    return "; " + r.root.path.string() +
-           " looks like a container itself: --store names the folder that holds the containers";
+    return tr(
+        "; %@ looks like a container itself: --store names the folder that holds the "
+        "containers",
+        {r.root.path.string()});
   }
-  if (!r.root.exists) return "; the store root " + r.root.path.string() + " does not exist";
-  if (r.rootFolders.empty()) return "; the store root holds no container at all";
+  if (!r.root.exists) return tr("; the store root %@ does not exist", {r.root.path.string()});
+  if (r.rootFolders.empty()) return tr("; the store root holds no container at all");
   std::string names;
   for (const std::string& name : r.rootFolders) names += (names.empty() ? "" : ", ") + name;
-  return "; the store root holds " + names;
+  return tr("; the store root holds %@", {names});
 }
 
 // --- text ----------------------------------------------------------------------------------
 
-void line(std::ostream& out, int indent, std::string_view name, std::string_view what) {
-  out << std::string(static_cast<std::size_t>(indent), ' ');
-  if (what.empty()) {
-    out << name << '\n';
-  } else {
-    out << std::left << std::setw(kNameWidth - indent) << name << ' ' << what << '\n';
-  }
+// How many columns a UTF-8 text takes: one for each character (the names and labels here are of
+// letters that take one column each).
+std::size_t columns(std::string_view text) {
+  std::size_t n = 0;
+  for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return n;
 }
 
-void fileLine(std::ostream& out, const FileVerdict& f, std::string_view usedAs = "used") {
-  line(out, 2, f.file, f.skipped ? "skipped: " + f.skipped->message : std::string(usedAs));
+void line(std::ostream& out, int indent, std::string_view name, std::string_view what) {
+  out << std::string(static_cast<std::size_t>(indent), ' ') << name;
+  if (!what.empty()) {
+    const std::size_t width = static_cast<std::size_t>(kNameWidth - indent);
+    const std::size_t taken = columns(name);
+    out << std::string(taken < width ? width - taken : 0, ' ') << ' ' << what;
+  }
+  out << '\n';
+}
+
+void fileLine(std::ostream& out, const FileVerdict& f, const std::string& usedAs) {
+  line(out, 2, f.file, f.skipped ? skippedBecause(f.skipped->text) : usedAs);
 }
 
 // --- JSON ----------------------------------------------------------------------------------
@@ -123,66 +144,79 @@ const Skip* skipOf(const std::optional<Skip>& skipped) {
   return skipped ? &*skipped : nullptr;
 }
 
+// A preferences file: whether it is there, and whether the widgets read it.
+std::string readState(const Place& place, bool read) {
+  if (place.exists) return read ? tr("found, read") : tr("found, not read");
+  return read ? tr("missing, read") : tr("missing, not read");
+}
+
 }  // namespace
 
 void writeCheckText(std::ostream& out, const StoreReport& r) {
-  line(out, 0, "app group", r.appGroup);
-  line(out, 0, "store root", r.root.path.string() + "  " + found(r.root));
-  line(out, 0, "container",
+  line(out, 0, tr("app group"), r.appGroup);
+  line(out, 0, tr("store root"), r.root.path.string() + "  " + found(r.root));
+  line(out, 0, tr("container"),
        r.container.path.string() + "  " +
-           (r.container.exists ? "found"
-                               : "missing: no files are read, and the standard preferences "
-                                 "stand in for the suite" +
+           (r.container.exists ? tr("found")
+                               : tr("missing: no files are read, and the standard preferences "
+                                    "stand in for the suite") +
                                      whatMayBeMeant(r)));
-  line(out, 0, "suite",
-       r.suite.path.string() + "  " + found(r.suite) + (r.suiteRead ? ", read" : ", not read"));
-  line(out, 0, "standard preferences",
-       r.standardDefaults.path.string() + "  " + found(r.standardDefaults) +
-           (r.suiteRead ? ", not read" : ", read"));
+  line(out, 0, tr("suite"), r.suite.path.string() + "  " + readState(r.suite, r.suiteRead));
+  line(out, 0, tr("standard preferences"),
+       r.standardDefaults.path.string() + "  " + readState(r.standardDefaults, !r.suiteRead));
   if (!r.preferences.empty()) {
-    out << "\npreferences (" << (r.suiteRead ? "the suite" : "the standard preferences") << ")\n";
+    out << '\n'
+        << (r.suiteRead ? tr("preferences (the suite)")
+                        : tr("preferences (the standard preferences)"))
+        << '\n';
     for (const KeyReport& key : r.preferences) line(out, 2, key.key, keyText(key));
   }
   if (!r.folders.empty()) out << '\n';
   for (const FolderReport& folder : r.folders) {
-    std::string state = !folder.exists ? "missing" : folder.files.empty() ? "no json files" : "";
-    if (!folder.read)
-      state += std::string(state.empty() ? "" : "; ") + "not read (" +
-               "AIFeedWidgetSummaries has items)";
+    std::string state = !folder.exists         ? tr("missing")
+                        : folder.files.empty() ? tr("no json files")
+                                               : "";
+    if (!folder.read) {
+      state += std::string(state.empty() ? "" : "; ") +
+               tr("not read (%@ has items)", {std::string(timelines::kFeedSummariesDirectory)});
+    }
     line(out, 0, folder.folder + "/", state);
-    for (const FileVerdict& f : folder.files) fileLine(out, f);
+    for (const FileVerdict& f : folder.files) fileLine(out, f, tr("used"));
   }
   if (r.design) {
     const DesignReport& d = *r.design;
     out << '\n';
     line(out, 0, std::string(customizable::kWidgetConfigsDirectory) + "/",
-         d.design ? "" : "no design");
+         d.design ? "" : tr("no design"));
     if (d.design) {
-      fileLine(out, *d.design, "used: the design");
-      for (const std::string& other : d.unused) line(out, 2, other, "not read: only the first is");
+      fileLine(out, *d.design, tr("used: the design"));
+      for (const std::string& other : d.unused) {
+        line(out, 2, other, tr("not read: only the first is"));
+      }
     }
     if (d.snapshot != DesignReport::Snapshot::notLookedFor) {
       line(out, 0, std::string(customizable::kWidgetSnapshotsDirectory) + "/", "");
       line(out, 2, d.snapshotFile,
-           d.snapshot == DesignReport::Snapshot::skipped ? "skipped: " + d.snapshotSkipped->message
+           d.snapshot == DesignReport::Snapshot::skipped ? skippedBecause(d.snapshotSkipped->text)
            : d.snapshot == DesignReport::Snapshot::missing
-               ? "missing: the design is shown without values"
-               : "used: the design's values");
+               ? tr("missing: the design is shown without values")
+               : tr("used: the design's values"));
     }
   }
   if (!r.thumbnails.empty()) {
     out << '\n';
     line(out, 0, std::string(views::kFeedThumbnailsDirectory) + "/", "");
     for (const ThumbnailReport& t : r.thumbnails) {
+      // TRANSLATORS: whether the picture is used or why it is skipped, then the item's file.
       line(out, 2, t.file,
-           (t.skipped ? "skipped: " + t.skipped->message : std::string("used")) + " (named by " +
-               t.item + ")");
+           tr("%@ (named by %@)",
+              {t.skipped ? skippedBecause(t.skipped->text) : tr("used"), t.item}));
     }
   }
-  const std::size_t skipped = r.skipped();
+  const auto skipped = static_cast<int64_t>(r.skipped());
   out << '\n';
-  if (!r.container.exists) out << "no container, so the widgets read no files; ";
-  out << (skipped == 0 ? "nothing skipped" : std::to_string(skipped) + " skipped") << '\n';
+  if (!r.container.exists) out << tr("no container, so the widgets read no files; ");
+  out << (skipped == 0 ? tr("nothing skipped") : trCount("%lld skipped", skipped)) << '\n';
 }
 
 void writeFileVerdict(records::JsonWriter& w, std::string_view file, const Skip* skipped,
@@ -271,48 +305,56 @@ void writeCheckJSON(records::JsonWriter& w, const StoreReport& r, const KeptFile
 }
 
 void writeVerboseNotes(std::ostream& err, const StoreReport& r) {
-  err << "orvane-widgets: app group " << r.appGroup << ", store root " << r.root.path.string()
-      << " (" << found(r.root) << "), container " << r.container.path.string() << " ("
-      << found(r.container) << "), preferences "
-      << (r.suiteRead ? r.suite.path : r.standardDefaults.path).string() << " ("
-      << found(r.suiteRead ? r.suite : r.standardDefaults) << ")\n";
+  const Place& preferences = r.suiteRead ? r.suite : r.standardDefaults;
+  // TRANSLATORS: the app group, the store root and whether it was found, the container and
+  // whether it was found, the preferences file and whether it was found.
+  err << "orvane-widgets: "
+      << tr("app group %@, store root %@ (%@), container %@ (%@), preferences %@ (%@)",
+            {r.appGroup, r.root.path.string(), found(r.root), r.container.path.string(),
+             found(r.container), preferences.path.string(), found(preferences)})
+      << '\n';
   const auto skippedLine = [&](const std::string& what, const std::string& why) {
-    err << "orvane-widgets: skipped " << what << ": " << why << '\n';
+    // TRANSLATORS: what is skipped (a file, or a preferences key), then why.
+    err << "orvane-widgets: " << tr("skipped %@: %@", {what, why}) << '\n';
   };
   for (const KeyReport& key : r.preferences) {
     if (key.verdict == KeyReport::Verdict::skipped || key.verdict == KeyReport::Verdict::notData) {
-      skippedLine("preferences key " + key.key, keyProblem(key));
+      skippedLine(tr("preferences key %@", {key.key}), keyProblem(key));
     }
   }
   for (const FolderReport& folder : r.folders) {
     for (const FileVerdict& f : folder.files) {
-      if (f.skipped) skippedLine(folder.folder + "/" + f.file, f.skipped->message);
+      if (f.skipped) skippedLine(folder.folder + "/" + f.file, f.skipped->text);
     }
   }
   if (r.design) {
     const DesignReport& d = *r.design;
     if (d.design && d.design->skipped) {
       skippedLine(std::string(customizable::kWidgetConfigsDirectory) + "/" + d.design->file,
-                  d.design->skipped->message);
+                  d.design->skipped->text);
     }
     if (d.snapshotSkipped) {
       skippedLine(std::string(customizable::kWidgetSnapshotsDirectory) + "/" + d.snapshotFile,
-                  d.snapshotSkipped->message);
+                  d.snapshotSkipped->text);
     }
   }
   for (const ThumbnailReport& t : r.thumbnails) {
     if (t.skipped) {
       skippedLine(std::string(views::kFeedThumbnailsDirectory) + "/" + t.file,
-                  t.skipped->message + " (named by " + t.item + ")");
+                  tr("%@ (named by %@)", {t.skipped->text, t.item}));
     }
   }
 }
 
 void writeMissingContainerNote(std::ostream& err, const StoreReport& r) {
   if (r.container.exists) return;
-  err << "orvane-widgets: no container for app group " << r.appGroup << ": "
-      << r.container.path.string() << " is not a folder, so the widgets show no records"
-      << whatMayBeMeant(r) << " (see orvane-widgets check)\n";
+  // TRANSLATORS: the app group, the container's folder, then what the store root holds instead
+  // (a part that starts with "; "), then the program's name.
+  err << "orvane-widgets: "
+      << tr("no container for app group %@: %@ is not a folder, so the widgets show no "
+            "records%@ (see %@ check)",
+            {r.appGroup, r.container.path.string(), whatMayBeMeant(r), "orvane-widgets"})
+      << '\n';
 }
 
 }  // namespace orvane::host

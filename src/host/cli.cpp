@@ -8,6 +8,7 @@
 #include "host/desktop_command.hpp"
 #include "host/drawing.hpp"
 #include "host/entry_json.hpp"
+#include "host/help_formatter.hpp"
 #include "host/host_text.hpp"
 #include "host/render_options.hpp"
 #include "host/request.hpp"
@@ -135,6 +136,35 @@ std::string topLevelMistake(int argc, const char* const* argv) {
   return tr("a command is required: %@", {commandList()}) + help;
 }
 
+// CLI11's own words for the mistakes people make most, in the person's language; the rarer ones
+// as CLI11 says them. A value a check refused is told by the check itself, already translated.
+std::string parseErrorText(const CLI::ParseError& e) {
+  const std::string what = e.what();
+  if (dynamic_cast<const CLI::RequiredError*>(&e)) {
+    constexpr std::string_view kTail = " is required";
+    if (what.ends_with(kTail)) {
+      // TRANSLATORS: an option or an argument, such as --output or KIND.
+      return tr("%@ is required", {what.substr(0, what.size() - kTail.size())});
+    }
+  }
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
+    const auto colon = what.find(": ");
+    if (colon != std::string::npos && what.ends_with(" missing")) {
+      return tr("%@ needs a value", {what.substr(0, colon)});
+    }
+  }
+  if (dynamic_cast<const CLI::ConversionError*>(&e)) {
+    constexpr std::string_view kHead = "Could not convert: ";
+    const auto equals = what.find(" = ");
+    if (what.starts_with(kHead) && equals != std::string::npos) {
+      // TRANSLATORS: the value given, then the option.
+      return tr("'%@' is not a value %@ takes",
+                {what.substr(equals + 3), what.substr(kHead.size(), equals - kHead.size())});
+    }
+  }
+  return what;
+}
+
 // One line for a mistake in the words: what was wrong, and where to read more.
 std::string usageMessage(const CLI::App& app, const CLI::ParseError& e, int argc,
                          const char* const* argv) {
@@ -142,7 +172,7 @@ std::string usageMessage(const CLI::App& app, const CLI::ParseError& e, int argc
   if (commands.empty()) {
     std::string mistake = topLevelMistake(argc, argv);
     if (!mistake.empty()) return mistake;
-    return std::string(e.what()) + tr(" (see %@ --help)", {kProgram});
+    return parseErrorText(e) + tr(" (see %@ --help)", {kProgram});
   }
   const CLI::App& command = *commands.front();
   if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
@@ -158,7 +188,7 @@ std::string usageMessage(const CLI::App& app, const CLI::ParseError& e, int argc
            (option ? tr("unknown option %@", {listed}) : tr("unexpected argument %@", {listed})) +
            tr(" (see %@ --help)", {see});
   }
-  return command.get_name() + ": " + e.what() +
+  return command.get_name() + ": " + parseErrorText(e) +
          tr(" (see %@ --help)", {std::string(kProgram) + " " + command.get_name()});
 }
 
@@ -176,8 +206,10 @@ int runHost(int argc, const char* const* argv, std::ostream& out, std::ostream& 
          "Builds the six widgets, asks their providers for entries and their views for\n"
          "view trees, and prints them as JSON; draws them; checks the store.")};
   app.name(kProgram);
-  // The help's own words, set before the commands are added so that every command takes them.
-  const auto formatter = app.get_formatter();
+  // The help's layout and own words, set before the commands are added so that every command
+  // takes them.
+  const auto formatter = std::make_shared<HelpFormatter>();
+  app.formatter(formatter);
   formatter->label("Usage", tr("Usage"));
   formatter->label("OPTIONS", tr("OPTIONS"));
   formatter->label("SUBCOMMAND", tr("SUBCOMMAND"));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/drawing.hpp"
+#include "host/host_text.hpp"
 #include "host/program_folder.hpp"
 
 namespace orvane::host {
@@ -32,8 +33,9 @@ int runInCompanion(const char* name, int argc, const char* const* argv, std::ost
     ::execv(program.c_str(), arguments.data());
     ec.assign(errno, std::generic_category());
   }
-  err << "orvane-widgets: cannot start the companion program " << program << ": " << ec.message()
-      << '\n';
+  // TRANSLATORS: the program, then the system's reason.
+  err << "orvane-widgets: "
+      << tr("cannot start the companion program %@: %@", {program, ec.message()}) << '\n';
   return 1;
 }
 

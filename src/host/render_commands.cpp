@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/host_text.hpp"
 #include "host/render_files.hpp"
 #include "host/render_gallery.hpp"
 #include "render/render.hpp"
@@ -51,10 +52,12 @@ TapPoint requireTapPoint(catalogue::WidgetFamily family, const RenderOptions& op
   const TapPoint at = tapPoint(options);
   const render::WidgetGeometry geometry = render::widgetGeometry(family);
   if (!geometry.tile().contains(render::Point{at.x, at.y})) {
-    throw UsageError("--at " + options.at + " lies outside the " +
-                     std::string(catalogue::familyName(family)) + " widget, which is " +
-                     points(geometry.size.width) + " by " + points(geometry.size.height) +
-                     " points (X from 0 to the width, Y from 0 to the height)");
+    // TRANSLATORS: the point, the widget family, then the widget's width and height.
+    throw UsageError(
+        tr("--at %@ lies outside the %@ widget, which is %@ by %@ points (X from 0 "
+           "to the width, Y from 0 to the height)",
+           {options.at, std::string(catalogue::familyName(family)), points(geometry.size.width),
+            points(geometry.size.height)}));
   }
   return at;
 }

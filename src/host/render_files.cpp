@@ -5,6 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "host/host_text.hpp"
+
 namespace orvane::host {
 
 void writeOutputFile(const std::filesystem::path& path, std::string_view bytes) {
@@ -12,7 +14,8 @@ void writeOutputFile(const std::filesystem::path& path, std::string_view bytes) 
   if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (out) out.close();
   if (!out) {
-    throw OutputError("cannot write " + path.string() + ": " + std::strerror(errno));
+    // TRANSLATORS: the file, then the system's reason.
+    throw OutputError(tr("cannot write %@: %@", {path.string(), std::strerror(errno)}));
   }
 }
 
@@ -20,8 +23,9 @@ void makeOutputFolder(const std::filesystem::path& folder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec || !std::filesystem::is_directory(folder)) {
-    throw OutputError("cannot make the folder " + folder.string() + ": " +
-                      (ec ? ec.message() : std::string("it is not a folder")));
+    // TRANSLATORS: the folder, then the system's reason.
+    throw OutputError(tr("cannot make the folder %@: %@",
+                         {folder.string(), ec ? ec.message() : tr("it is not a folder")}));
   }
 }
 

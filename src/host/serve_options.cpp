@@ -1,5 +1,6 @@
 #include "host/serve_options.hpp"
 
+#include "host/host_text.hpp"
 #include "live/live_clock.hpp"
 
 namespace orvane::host {
@@ -7,35 +8,36 @@ namespace orvane::host {
 void addServeOptions(CLI::App& serve, ServeOptions& options) {
   serve
       .add_option("--port", options.port,
-                  "TCP port on 127.0.0.1 (default: 7391; 0 lets the system choose)")
+                  tr("TCP port on 127.0.0.1 (default: 7391; 0 lets the system choose)"))
       ->type_name("N");
   serve
       .add_option("--layout", options.layout,
-                  "The placements file (default: "
-                  "${XDG_CONFIG_HOME:-$HOME/.config}/orvane-widgets/layout.json)")
+                  tr("The placements file (default: "
+                     "${XDG_CONFIG_HOME:-$HOME/.config}/orvane-widgets/layout.json)"))
       ->type_name("FILE");
   serve
       .add_option("--open-with", options.openWith,
-                  "The program that opens the links of taps, run as PROGRAM URL "
-                  "(default: xdg-open)")
+                  tr("The program that opens the links of taps, run as PROGRAM URL "
+                     "(default: xdg-open)"))
       ->type_name("PROGRAM");
   serve
       .add_option("--png-dir", options.pngDir,
-                  "Also keep DIR/ID.png (2 pixels per point) current for every placed widget")
+                  tr("Also keep DIR/ID.png (2 pixels per point) current for every placed "
+                     "widget"))
       ->type_name("DIR");
   serve
       .add_option("--clock-rate", options.clockRate,
-                  "With --now: the clock starts there and runs R times real speed "
-                  "(default: 1)")
+                  tr("With --now: the clock starts there and runs R times real speed "
+                     "(default: 1)"))
       ->check(CLI::Validator(
           [](std::string& text) -> std::string {
             double rate = 0;
             if (!CLI::detail::lexical_cast(text, rate) || !live::LiveClock::validRate(rate)) {
-              return "the clock rate must be a number above 0 and at most 100000";
+              return tr("the clock rate must be a number above 0 and at most 100000");
             }
             return {};
           },
-          "a number above 0 and at most 100000"))
+          tr("a number above 0 and at most 100000")))
       ->type_name("R");
 }
 

@@ -9,6 +9,8 @@
 
 #include "customizable/load_config_and_snapshot.hpp"
 #include "customizable/widget_entry.hpp"
+#include "host/decode_text.hpp"
+#include "host/host_text.hpp"
 #include "records/records.hpp"
 #include "store/store.hpp"
 #include "timelines/record_readers.hpp"
@@ -32,25 +34,34 @@ bool isFile(const fs::path& p) {
   return fs::exists(p, ec);
 }
 
+// A skip told in English for reports to programs and in the person's language for people: the
+// English text, with "%@" filled by the words.
+Skip skipFor(std::string problem, std::string_view english,
+             const std::vector<std::string>& words = {}) {
+  std::vector<views::LocalizedArgument> args(words.begin(), words.end());
+  return {std::move(problem), views::interpolate(english, args), tr(english, words), std::nullopt};
+}
+
 Skip fileSkip(store::FileProblem problem, int openError) {
   switch (problem) {
     case store::FileProblem::cannotOpen:
-      if (openError == ENOENT) return {"missing", "missing", std::nullopt};
-      return {"cannotOpen", std::string("cannot be opened: ") + std::strerror(openError),
-              std::nullopt};
+      if (openError == ENOENT) return skipFor("missing", "missing");
+      // TRANSLATORS: the system's reason, such as "Permission denied".
+      return skipFor("cannotOpen", "cannot be opened: %@", {std::strerror(openError)});
     case store::FileProblem::notRegularFile:
-      return {"notRegularFile", "not a regular file", std::nullopt};
+      return skipFor("notRegularFile", "not a regular file");
     case store::FileProblem::tooLarge:
-      return {"tooLarge", "larger than 64 MiB", std::nullopt};
+      return skipFor("tooLarge", "larger than 64 MiB");
     case store::FileProblem::readFailed:
     case store::FileProblem::none:
       break;
   }
-  return {"readFailed", "a read failed", std::nullopt};
+  return skipFor("readFailed", "a read failed");
 }
 
 Skip decodeSkip(records::DecodeError why) {
-  Skip skip{std::string(records::problemName(why.problem)), records::describe(why), std::nullopt};
+  Skip skip{std::string(records::problemName(why.problem)), records::describe(why), decodeText(why),
+            std::nullopt};
   skip.decode = std::move(why);
   return skip;
 }
@@ -105,15 +116,15 @@ KeyReport checkKey(const store::AppGroup& group, std::string_view key) {
   if (found.fileProblem != store::FileProblem::none) {
     Skip skip = fileSkip(found.fileProblem, found.openError);
     skip.message = "the preferences file is unreadable: " + skip.message;
+    skip.text = tr("the preferences file is unreadable: %@", {skip.text});
     report.skipped = std::move(skip);
     return report;
   }
   switch (found.found) {
     case Found::notAPropertyList:
-      report.skipped = Skip{"notAPropertyList",
-                            "the preferences file is not a property list with a dictionary at "
-                            "the top",
-                            std::nullopt};
+      report.skipped = skipFor("notAPropertyList",
+                               "the preferences file is not a property list with a dictionary "
+                               "at the top");
       return report;
     case Found::noSuchKey:
       report.verdict = KeyReport::Verdict::absent;
@@ -139,17 +150,16 @@ Skip thumbnailSkip(const views::ThumbnailLoad& load, std::string_view name) {
   using Problem = views::ThumbnailLoad::Problem;
   switch (load.problem) {
     case Problem::notPlainName:
-      return {"notPlainName", "\"" + std::string(name) + "\" is not a plain file name",
-              std::nullopt};
+      return skipFor("notPlainName", "\"%@\" is not a plain file name", {std::string(name)});
     case Problem::unreadable:
       return fileSkip(load.fileProblem, load.openError);
     case Problem::notAnImage:
-      return {"notAnImage", "not an image the decoder reads", std::nullopt};
+      return skipFor("notAnImage", "not an image the decoder reads");
     case Problem::noContainer:
     case Problem::none:
       break;
   }
-  return {"missing", "missing", std::nullopt};
+  return skipFor("missing", "missing");
 }
 
 DesignReport checkDesign(const std::optional<fs::path>& container) {
@@ -182,8 +192,7 @@ DesignReport checkDesign(const std::optional<fs::path>& container) {
   if (!store::isPlainPathComponent(config->id)) {
     report.snapshot = DesignReport::Snapshot::skipped;
     report.snapshotSkipped =
-        Skip{"notPlainName", "the design's id \"" + config->id + "\" is not a plain file name",
-             std::nullopt};
+        skipFor("notPlainName", "the design's id \"%@\" is not a plain file name", {config->id});
     return report;
   }
   const fs::path file = *container / customizable::kWidgetSnapshotsDirectory / report.snapshotFile;

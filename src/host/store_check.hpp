@@ -25,7 +25,8 @@ struct Place {
 struct Skip {
   std::string problem;  // a DecodeProblem's name, or tooLarge, notRegularFile, missing,
                         // cannotOpen, readFailed, notAPropertyList, notPlainName, notAnImage
-  std::string message;  // one line for people
+  std::string message;  // one line for people, in English (as reports for programs give it)
+  std::string text;     // the same line in the person's language
   std::optional<records::DecodeError> decode;  // the decoder's problems: where and what
 };
 

@@ -11,6 +11,7 @@
 
 #include "live/file_replace.hpp"
 #include "live/owned_path.hpp"
+#include "views/translated_text.hpp"
 
 namespace orvane::live {
 namespace {
@@ -21,7 +22,8 @@ namespace fs = std::filesystem;
 // should be). Throws LayoutError when it cannot be read.
 std::optional<std::string> readWhole(const fs::path& file) {
   const auto unreadable = [&](const std::string& why) {
-    return LayoutError("cannot read the layout file " + file.string() + ": " + why);
+    // TRANSLATORS: the file, then the reason.
+    return LayoutError(views::tr("cannot read the layout file %@: %@", {file.string(), why}));
   };
   FilePlace place;
   try {
@@ -71,7 +73,9 @@ std::optional<Layout> loadLayoutFile(const fs::path& file) {
   try {
     return parseLayout(*text);
   } catch (const LayoutError& e) {
-    throw LayoutError("the layout file " + file.string() + " is not a valid layout: " + e.what());
+    // TRANSLATORS: the file, then what is wrong in it.
+    throw LayoutError(
+        views::tr("the layout file %@ is not a valid layout: %@", {file.string(), e.what()}));
   }
 }
 

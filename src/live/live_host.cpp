@@ -26,6 +26,7 @@
 #include "live/widget_pictures.hpp"
 #include "live/widget_refresh.hpp"
 #include "render/widget_geometry.hpp"
+#include "views/translated_text.hpp"
 
 namespace orvane::live {
 
@@ -287,7 +288,8 @@ struct LiveHost::State {
     if (slot == nullptr) return;
     slot->refreshing = false;
     if (!result) {
-      notice("cannot refresh " + id + ": " + failure);
+      // TRANSLATORS: the placed widget, then what went wrong.
+      notice(views::tr("cannot refresh %@: %@", {id, failure}));
       schedule.reloadAt(id, Steady::now());  // again after the one-second floor
       slot->failed = true;
       if (slot->placeholderWait && slot->placeholderWait->expiry() <= Steady::now()) {
@@ -327,7 +329,7 @@ struct LiveHost::State {
         result = placeholderWidget(placement, at, at.adding(kRetryAfterSeconds), options.appGroup,
                                    &held);
       } catch (const std::exception& e) {
-        notice("cannot make the placeholder of " + id + ": " + e.what());
+        notice(views::tr("cannot make the placeholder of %@: %@", {id, e.what()}));
       }
       onLoop(token, [this, id, generation, result = std::move(result)]() mutable {
         Slot* waiting = slotOf(id, generation);
@@ -575,9 +577,10 @@ struct LiveHost::State {
       nextChange();
     } catch (const LayoutError& e) {
       layoutTextInvalid = true;
-      const std::string said = "The layout file " + options.layoutFile.string() +
-                               " is not a valid layout (" + e.what() +
-                               "); the widgets stay as they are until it is";
+      // TRANSLATORS: the file, then what is wrong in it.
+      const std::string said = views::tr(
+          "The layout file %@ is not a valid layout (%@); the widgets stay as they are until it is",
+          {options.layoutFile.string(), e.what()});
       notice(said);
       setNotice(std::string(kLayoutNotice), said);
     }
@@ -720,7 +723,8 @@ void LiveHost::start(std::function<void()> ready) {
   if (s.options.opener == "xdg-open") {
     s.schemeHandler.start([&s](bool registered) {
       if (registered) return;
-      const std::string text = "No application opens orvane:// links here; taps are shown only";
+      const std::string text =
+          views::tr("No application opens orvane:// links here; taps are shown only");
       notice(text);
       s.setNotice(std::string(kOpenerNotice), text);
     });
@@ -833,8 +837,9 @@ void LiveHost::svg(const std::shared_ptr<const WidgetState>& state,
     try {
       bytes = std::make_shared<const std::string>(WidgetPainter::ofThisThread().svg(*tree, family));
     } catch (const std::exception& e) {
-      notice("cannot draw the SVG of " + id + " version " + std::to_string(version) + ": " +
-             e.what());
+      // TRANSLATORS: the placed widget, its version, then what went wrong.
+      notice(views::tr("cannot draw the SVG of %@ version %@: %@",
+                       {id, std::to_string(version), e.what()}));
     }
     s.onLoop(token, [svg, bytes] {
       if (bytes) {
@@ -869,7 +874,7 @@ void LiveHost::preview(std::string_view id,
       tree =
           previewTree(placement, requestMoment(s.options.clock.now()), s.options.appGroup, &s.held);
     } catch (const std::exception& e) {
-      notice("cannot make the preview of " + key + ": " + e.what());
+      notice(views::tr("cannot make the preview of %@: %@", {key, e.what()}));
     }
     boost::asio::post(s.workers.pool,
                       [&s, token, key, placement, generation, tree = std::move(tree)] {
@@ -879,7 +884,7 @@ void LiveHost::preview(std::string_view id,
                             png = std::make_shared<const std::string>(
                                 WidgetPainter::ofThisThread().png(*tree, placement.family));
                         } catch (const std::exception& e) {
-                          notice("cannot draw the preview of " + key + ": " + e.what());
+                          notice(views::tr("cannot draw the preview of %@: %@", {key, e.what()}));
                         }
                         s.onLoop(token, [&s, key, kind = placement.kind, generation, png] {
                           s.previewDrawn(key, kind, generation, png);

@@ -15,6 +15,7 @@
 #include "live/change_gathering.hpp"
 #include "live/notice.hpp"
 #include "live/store_scan.hpp"
+#include "views/translated_text.hpp"
 
 namespace orvane::live {
 namespace {
@@ -82,11 +83,13 @@ bool isLimit(int error) {
 
 std::string limitReason(int error) {
   if (error == E2BIG) {
-    return "more than " + std::to_string(kMostLinks) + " record files are links, or they " +
-           "point into more than " + std::to_string(kMostLinkedFolders) + " folders";
+    return views::tr(
+        "more than %@ record files are links, or they point into more than %@ "
+        "folders",
+        {std::to_string(kMostLinks), std::to_string(kMostLinkedFolders)});
   }
-  if (error == ENOSPC) return "the user's inotify watch limit is reached";
-  if (error == EMFILE) return "the user's inotify instance limit is reached";
+  if (error == ENOSPC) return views::tr("the user's inotify watch limit is reached");
+  if (error == EMFILE) return views::tr("the user's inotify instance limit is reached");
   return std::strerror(error);
 }
 
@@ -339,8 +342,11 @@ struct StoreWatch::Impl : std::enable_shared_from_this<Impl> {
     descriptor.close(ignored);
     watches.clear();
     for (auto& names : links) names.clear();
-    notice("cannot watch the store for changes (" + limitReason(error) +
-           "); looking for changes about once a second instead");
+    // TRANSLATORS: why the store cannot be watched.
+    notice(
+        views::tr("cannot watch the store for changes (%@); looking for changes about once a "
+                  "second instead",
+                  {limitReason(error)}));
     lastScan = scanStore(folders);
     ChangeSet all;
     all.overflow = true;

@@ -9,6 +9,8 @@ namespace {
 // A refused value as it is quoted in a message: at most this many bytes of it.
 constexpr std::size_t kQuotedBytes = 60;
 
+}  // namespace
+
 std::string inQuotes(std::string_view text) {
   std::string out = "\"";
   for (char c : text.substr(0, kQuotedBytes)) {
@@ -25,8 +27,6 @@ std::string inQuotes(std::string_view text) {
   if (text.size() > kQuotedBytes) out += "...";
   return out + "\"";
 }
-
-}  // namespace
 
 std::string_view problemName(DecodeProblem problem) {
   static constexpr std::string_view kNames[] = {"notJSON", "missing", "null",     "wrongType",

@@ -42,6 +42,9 @@ std::string_view problemName(DecodeProblem problem);
 // The path as it is written in reports: `items[2].priority`; empty for the top level.
 std::string keyPath(const std::vector<PathStep>& path);
 
+// A refused value as a message quotes it: in double quotes, cut after 60 bytes.
+std::string inQuotes(std::string_view text);
+
 // One line for people: `items[2].priority: "Critical" is not one of "Low", "Medium", ...`.
 std::string describe(const DecodeError& error);
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "host/host_text.hpp"
 #include "live/layout_file.hpp"
 #include "live/live_host.hpp"
 #include "web/serve_setup.hpp"
@@ -96,7 +97,7 @@ int runServe(const store::AppGroup& appGroup, const std::optional<records::Date>
   try {
     loop.run();
   } catch (const std::exception& e) {
-    err << "orvane-widgets: the live host stopped: " << oneLine(e.what()) << '\n';
+    err << "orvane-widgets: " << host::tr("the live host stopped: %@", {oneLine(e.what())}) << '\n';
     return 1;
   }
   // A drawing may take long and cannot be cut short: the program ends without waiting for it.

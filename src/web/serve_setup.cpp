@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include "host/host_text.hpp"
 #include "live/layout_file.hpp"
 #include "web/serve.hpp"
 
@@ -28,9 +29,9 @@ std::optional<int> startLiveHost(boost::asio::io_context& loop, std::optional<li
                                  const host::ServeOptions& options, std::string_view command,
                                  std::ostream& err) {
   if (options.clockRate && !now) {
-    err << "orvane-widgets: --clock-rate needs the global --now, the moment the clock starts at "
-           "(see orvane-widgets "
-        << command << " --help)\n";
+    err << "orvane-widgets: "
+        << host::tr("--clock-rate needs the global --now, the moment the clock starts at")
+        << host::tr(" (see %@ --help)", {"orvane-widgets " + std::string(command)}) << '\n';
     return kExitUsage;
   }
   ::mallopt(M_MMAP_THRESHOLD, kMapThreshold);
@@ -51,8 +52,11 @@ std::optional<int> startServer(boost::asio::io_context& loop, live::LiveHost& li
     serverOptions.port = options.port;
     server.emplace(loop, live, serverOptions);
   } catch (const boost::system::system_error& e) {
-    err << "orvane-widgets: cannot listen on 127.0.0.1:" << options.port << ": "
-        << oneLine(e.code().message()) << '\n';
+    // TRANSLATORS: the port, then the system's reason.
+    err << "orvane-widgets: "
+        << host::tr("cannot listen on 127.0.0.1:%@: %@",
+                    {std::to_string(options.port), oneLine(e.code().message())})
+        << '\n';
     return 1;
   }
   return std::nullopt;

@@ -246,6 +246,16 @@ class SessionBus:
         self.process = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
                                         stdout=subprocess.PIPE, stderr=self.log, text=True)
         self.address = self.process.stdout.readline().strip()
+        # The accessibility bus is started on demand, and a toolkit that asks while it is still
+        # starting (a loaded machine) goes on without it: start it now and wait until it answers.
+        env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.address)
+        for _ in range(100):
+            if subprocess.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus",
+                               "--object-path", "/org/a11y/bus",
+                               "--method", "org.a11y.Bus.GetAddress"], env=env,
+                              capture_output=True, timeout=30).returncode == 0:
+                break
+            time.sleep(0.1)
 
     def stop(self):
         self.process.terminate()
@@ -605,11 +615,13 @@ class NestedSway(Sway):
     """A sway whose outputs are windows of another (wlroots' wayland backend): closing such a
     window unplugs that output for real, and `create_output` plugs in a new one, named WL-N with
     N counting up. (Debian 12's wlroots cannot turn a headless output off: `output X disable`
-    fails in the compositor while swaymsg still says success.)"""
+    fails in the compositor while swaymsg still says success.) The outer sway floats those
+    windows, so each output keeps its size while others come and go, as screens do."""
 
     def __init__(self, outer, scratch):
         prefix, user = as_test_user()
         self.outer = outer
+        outer.msg('for_window [app_id="wlroots"] floating enable')
         self.runtime = tempfile.mkdtemp(prefix="desk-nested-", dir="/tmp")
         if user:
             os.chown(self.runtime, user.pw_uid, user.pw_gid)
@@ -635,17 +647,14 @@ class NestedSway(Sway):
                 for o in json.loads(self.msg("-t", "get_outputs")) if o["active"]}
 
     def settled(self, names):
-        """Waits until exactly `names` are on and share the outer output's width (the outer
-        sway tiles their windows side by side); returns their sizes."""
-        sizes = {}
+        """Waits until exactly `names` are on, each of the size wlroots gives a new output."""
+        found = {}
 
         def ready():
-            sizes.clear()
-            sizes.update(self.outputs())
-            return set(sizes) == set(names) and \
-                (not names or sum(w for w, _ in sizes.values()) == 1280)
-        wait_for(ready, f"the nested outputs are {sorted(sizes)}, not {sorted(names)}")
-        return sizes
+            found.clear()
+            found.update(self.outputs())
+            return set(found) == set(names) and all(s == (1280, 720) for s in found.values())
+        wait_for(ready, f"the nested outputs are {found}, not {sorted(names)} of 1280x720")
 
     def plug(self):
         before = set(self.outputs())
@@ -665,7 +674,7 @@ def nested_outputs_session(program, source, scratch):
     shutil.copytree(os.path.join(source, "examples", "store"), store)
     layout = os.path.join(scratch, "nested-layout.json")
     entries = [{"kind": "AgentStatusWidget", "family": "systemSmall", "x": 40, "y": 30},
-               {"kind": "ToDoFocusWidget", "family": "systemSmall", "x": 1000, "y": 300,
+               {"kind": "ToDoFocusWidget", "family": "systemSmall", "x": 1200, "y": 650,
                 "output": "WL-3"}]
     with open(layout, "w") as f:
         json.dump({"widgets": entries}, f)
@@ -676,43 +685,41 @@ def nested_outputs_session(program, source, scratch):
         nested = NestedSway(outer, scratch)
         nested.settled(["WL-1"])
         host = Host(program, store, layout, "/bin/true", nested.env(), scratch)
+        # On every 1280x720 output the to-do widget, written at (1200, 650), is clamped.
+        todo_at = (1280 - 170, 720 - 170)
 
-        def clamped(size):
-            return min(1000, size[0] - 170), min(300, size[1] - 170)
-
-        def stands(id, output, sizes, at=None):
-            left, top = at or clamped(sizes[output])
-            return shows(nested, host, id, left, top, 1, scratch, output=output)
+        def stands(id, output, at):
+            return shows(nested, host, id, at[0], at[1], 1, scratch, output=output)
 
         # Its output not there yet: on the first one; another output is not its own.
-        stands(todo, "WL-1", nested.settled(["WL-1"]))
+        stands(todo, "WL-1", todo_at)
         check(nested.plug() == "WL-2", "the second nested output is not WL-2")
-        sizes = nested.settled(["WL-1", "WL-2"])
-        stands(todo, "WL-1", sizes)
-        stands(agents, "WL-1", sizes, (40, 30))
+        nested.settled(["WL-1", "WL-2"])
+        stands(todo, "WL-1", todo_at)
+        stands(agents, "WL-1", (40, 30))
 
         # Its output comes: the widget goes there and leaves the first output.
         check(nested.plug() == "WL-3", "the third nested output is not WL-3")
-        sizes = nested.settled(["WL-1", "WL-2", "WL-3"])
-        stands(todo, "WL-3", sizes)
-        left, top = clamped(sizes["WL-1"])
-        check(shows_background(nested, left, top, 170, 170, 1, output="WL-1"),
+        nested.settled(["WL-1", "WL-2", "WL-3"])
+        stands(todo, "WL-3", todo_at)
+        check(shows_background(nested, *todo_at, 170, 170, 1, output="WL-1"),
               "the widget still shows on the first output after its own came")
 
         # Its output goes: back on the first output, clamped; the layout and the file keep
         # the name and the position written.
         nested.unplug("WL-3")
-        sizes = nested.settled(["WL-1", "WL-2"])
-        stands(todo, "WL-1", sizes)
-        stands(agents, "WL-1", sizes, (40, 30))
+        nested.settled(["WL-1", "WL-2"])
+        stands(todo, "WL-1", todo_at)
+        stands(agents, "WL-1", (40, 30))
         check(host.layout()["widgets"][1].get("output") == "WL-3",
               "the layout lost the output's name")
         with open(layout) as f:
             check(json.load(f)["widgets"][1] == entries[1], "the layout file was changed")
+        # The first output goes: the next one is first.
         nested.unplug("WL-1")
-        sizes = nested.settled(["WL-2"])
-        stands(agents, "WL-2", sizes, (40, 30))
-        stands(todo, "WL-2", sizes)
+        nested.settled(["WL-2"])
+        stands(agents, "WL-2", (40, 30))
+        stands(todo, "WL-2", todo_at)
 
         # Every output gone: the host lives on and answers; with the next output, both are back.
         nested.unplug("WL-2")
@@ -721,9 +728,9 @@ def nested_outputs_session(program, source, scratch):
         check(host.process.poll() is None, "the host ended when every output went")
         check(len(host.layout()["widgets"]) == 2, "the host does not answer without outputs")
         output = nested.plug()
-        sizes = nested.settled([output])
-        stands(agents, output, sizes, (40, 30))
-        stands(todo, output, sizes)
+        nested.settled([output])
+        stands(agents, output, (40, 30))
+        stands(todo, output, todo_at)
 
         status, took = host.stop()
         check(status == 0 and took < 2, f"SIGTERM: status {status} after {took:.2f} s")

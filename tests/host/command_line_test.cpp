@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/help_text.hpp"
 #include "support/run_host.hpp"
 #include "support/temp_store.hpp"
 
@@ -101,7 +102,10 @@ TEST(CommandLine, EveryCommandsHelpListsTheGlobalOptionsAndAgreesWithWhatItDoes)
     const auto family = help.out.find("--family");
     EXPECT_EQ(family != std::string::npos, familyRequired || familyOptional);
     if (family != std::string::npos) {
-      const std::string line = help.out.substr(family, help.out.find('\n', family) - family);
+      // The option's line and the further lines its description is wrapped onto.
+      const std::size_t end =
+          std::min(help.out.find("\n  -", family), help.out.find("\n\n", family));
+      const std::string line = orvane::testing::unwrapped(help.out.substr(family, end - family));
       EXPECT_EQ(line.find("REQUIRED") != std::string::npos, familyRequired) << line;
       EXPECT_EQ(line.find("default: the widget's first") != std::string::npos, familyOptional)
           << line;
