@@ -1,7 +1,8 @@
 // The live host: one timeline request of a placed widget as it refreshes it (the provider, the
 // view, their JSON and what its picture is drawn from) on generated stores of 100 and 10,000
 // files per record directory; one refresh through the held store after a single file of its
-// folder was made, replaced by rename or written in place, paired in each iteration with a cold
+// folder was made, replaced by rename, written in place or moved in place (by turns first and
+// last of the widget's order), paired in each iteration with a cold
 // request on the same store (their CPU times, medians, and the held one as a share of the cold
 // one); the scan the store watch falls back to without inotify, once; a whole start (every
 // placement of the default layout refreshed and drawn); and a feed file written up to the feed
@@ -63,7 +64,7 @@ std::string filler(std::size_t bytes) {
 
 // A record of `round` that the widget shows first: newer than every generated one (some lie
 // ahead of the clock), or an urgent task; with a field no reader knows, at the size of a real
-// record.
+// record. A round below kOldRound dates a feed item or digest before every generated one.
 std::string feedRecord(int round) {
   return R"({"id": "3F2B8C1A-9D4E-4F6A-8B2C-1E5D7A9C0B11", "title": "Round )" +
          std::to_string(round) + R"(", "isFavorite": false, "createdAt": ")" +
@@ -83,7 +84,10 @@ std::string projectRecord(int round) {
          filler(3500) + R"("}]})";
 }
 
-enum class Change { made, replaced, written };
+enum class Change { made, replaced, written, moved };
+
+// Rounds of the records that go last: dated about three years before the clock.
+constexpr int kOldRound = -200000000;
 
 struct ChangedFolder {
   live::Placement placement;
@@ -125,6 +129,11 @@ void refreshAfterChange(benchmark::State& state, ChangedFolder changed, Change h
         break;
       case Change::written:
         writeFile(folder / name, changed.record(round));
+        told.note(changed.place, name, false);
+        break;
+      case Change::moved:
+        // In place, by turns the first record shown and one older than every other.
+        writeFile(folder / name, changed.record(round % 2 == 0 ? round : kOldRound - round));
         told.note(changed.place, name, false);
         break;
     }
@@ -261,8 +270,10 @@ const bool kRegistered = [] {
        "ToDo",
        &projectRecord},
   };
-  const std::pair<Change, const char*> changes[] = {
-      {Change::made, "made"}, {Change::replaced, "replaced"}, {Change::written, "written"}};
+  const std::pair<Change, const char*> changes[] = {{Change::made, "made"},
+                                                    {Change::replaced, "replaced"},
+                                                    {Change::written, "written"},
+                                                    {Change::moved, "moved"}};
   for (const ChangedFolder& f : changedFolders) {
     for (const auto& [how, what] : changes) {
       benchmark::RegisterBenchmark(("RefreshAfterChange/" + f.placement.kind + "/" + what).c_str(),

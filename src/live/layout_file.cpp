@@ -73,8 +73,8 @@ std::optional<Layout> loadLayoutFile(const fs::path& file) {
   try {
     return parseLayout(*text);
   } catch (const LayoutError& e) {
-    // TRANSLATORS: the file, then what is wrong in it.
     throw LayoutError(
+        // TRANSLATORS: the file, then what is wrong in it.
         views::tr("the layout file %@ is not a valid layout: %@", {file.string(), e.what()}));
   }
 }

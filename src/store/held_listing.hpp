@@ -15,6 +15,7 @@
 // again at every update: what it points at may change without a word from the directory. A file
 // read within a second of its last change is read again at the next change told, whatever its
 // stamp: a second write within the file system's clock tick may leave the same stamp.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -117,11 +118,19 @@ class HeldListing {
   const File& at(Where w) const { return w.unplaced ? unplaced_[w.index] : placed_[w.index]; }
   std::string name(const File& f) const { return nameOf(held(f)); }
 
+  // Moves on whenever the placed files move: one is dropped, unplaced ones are placed among them
+  // or the directory is listed again. Between two moves, a placed file keeps its index.
+  std::uint64_t placedGeneration() const { return placedGeneration_; }
+  // The placed files the last update read again where they stand (by index, in that update's
+  // generation; some may be named twice).
+  const std::vector<std::size_t>& refreshedPlaced() const { return refreshedPlaced_; }
+
   // Brings the listing up to date with `changes` (the first update reads the whole directory).
   // `read(const std::string* bytes)` makes a payload of a file's bytes, or of nullptr for a file
   // that cannot be read.
   template <class Read>
   void update(const DirectoryChanges& changes, Read&& read) {
+    refreshedPlaced_.clear();
     if (!listed_ || changes.itself) {
       relist(read, /*keep=*/false);
       return;
@@ -131,15 +140,18 @@ class HeldListing {
       relist(read, false);
       return;
     }
-    std::vector<bool> dropPlaced(placed_.size(), false), dropUnplaced(unplaced_.size(), false);
+    // The files to drop, by index; few for a change of a few names.
+    std::vector<std::size_t> dropPlaced, dropUnplaced;
     std::vector<File> made;
     const auto lookup = finder(changes.names);
     std::string bytes;
     for (const std::string& name : changes.names) {
-      if (name.size() > 255) continue;
+      // Only json entries are held: another name (a temporary file renamed into place, say) is
+      // neither looked for nor looked at.
+      if (name.size() > 255 || !hasJSONExtension(name)) continue;
       const auto where = lookup(HeldName(name));
       held::Looked looked;
-      const bool exists = hasJSONExtension(name) && held::lookAt(dir.fd(), name, looked);
+      const bool exists = held::lookAt(dir.fd(), name, looked);
       const bool relinked = changes.relinked.contains(name);
       if (where) {
         File& file = placedOrUnplaced(*where);
@@ -148,12 +160,14 @@ class HeldListing {
           if (file.stamp != looked.stamp || file.link || file.recent) {
             file.stamp = looked.stamp;
             refresh(dir.fd(), file, read, bytes);
+            if (!where->unplaced) refreshedPlaced_.push_back(where->index);
           }
           continue;
         }
-        (where->unplaced ? dropUnplaced : dropPlaced)[where->index] = true;
+        (where->unplaced ? dropUnplaced : dropPlaced).push_back(where->index);
       }
       if (exists) {
+        if (looked.link) links_ = true;
         made.push_back(File{});
         made.back().link = looked.link;
         made.back().stamp = looked.stamp;
@@ -161,14 +175,37 @@ class HeldListing {
         refresh(dir.fd(), made.back(), read, bytes);
       }
     }
-    // Links are read again whatever was said.
-    for (std::size_t i = 0; i < placed_.size(); ++i) {
-      if (placed_[i].link && !dropPlaced[i]) refresh(dir.fd(), placed_[i], read, bytes);
+    std::sort(dropPlaced.begin(), dropPlaced.end());
+    std::sort(dropUnplaced.begin(), dropUnplaced.end());
+    const auto dropped = [](const std::vector<std::size_t>& gone, std::size_t i) {
+      return std::binary_search(gone.begin(), gone.end(), i);
+    };
+    // Links are read again whatever was said (looked for only when the directory held one).
+    if (links_) {
+      for (std::size_t i = 0; i < placed_.size(); ++i) {
+        if (placed_[i].link && !dropped(dropPlaced, i)) {
+          refresh(dir.fd(), placed_[i], read, bytes);
+          refreshedPlaced_.push_back(i);
+        }
+      }
+      for (std::size_t i = 0; i < unplaced_.size(); ++i) {
+        if (unplaced_[i].link && !dropped(dropUnplaced, i))
+          refresh(dir.fd(), unplaced_[i], read, bytes);
+      }
     }
-    for (std::size_t i = 0; i < unplaced_.size(); ++i) {
-      if (unplaced_[i].link && !dropUnplaced[i]) refresh(dir.fd(), unplaced_[i], read, bytes);
+    if (!dropPlaced.empty()) {
+      drop(placed_, dropPlaced, true);
+      std::size_t kept = 0;
+      for (std::size_t i = 0, next = 0; i < prints_.size(); ++i) {
+        if (next < dropPlaced.size() && dropPlaced[next] == i) {
+          ++next;
+          continue;
+        }
+        prints_[kept++] = prints_[i];
+      }
+      prints_.resize(kept);
+      ++placedGeneration_;
     }
-    drop(placed_, dropPlaced, true);
     drop(unplaced_, dropUnplaced, true);
     for (File& f : made) unplaced_.push_back(std::move(f));
     if (unplaced_.size() > kMostUnplaced + placed_.size() / 64) {
@@ -210,15 +247,28 @@ class HeldListing {
       return;
     }
     std::vector<File> merged;
+    std::vector<std::uint8_t> prints;
     merged.reserve(placed_.size() + inserts.size());
+    prints.reserve(placed_.size() + inserts.size());
     std::size_t at = 0;
+    const auto keep = [&] {
+      prints.push_back(prints_[at]);
+      merged.push_back(std::move(placed_[at++]));
+    };
     for (const auto& [before, u] : inserts) {
-      while (at < before) merged.push_back(std::move(placed_[at++]));
+      while (at < before) keep();
+      prints.push_back(printOf(held(unplaced_[u])));
       merged.push_back(std::move(unplaced_[u]));
     }
-    while (at < placed_.size()) merged.push_back(std::move(placed_[at++]));
+    while (at < placed_.size()) keep();
     placed_ = std::move(merged);
-    drop(unplaced_, met, false);
+    prints_ = std::move(prints);
+    if (!inserts.empty()) ++placedGeneration_;
+    std::vector<std::size_t> placedNow;
+    for (std::size_t u = 0; u < met.size(); ++u) {
+      if (met[u]) placedNow.push_back(u);
+    }
+    drop(unplaced_, placedNow, false);
   }
 
   // Lists the whole directory again, every file in its place; files found with the same name and
@@ -265,7 +315,9 @@ class HeldListing {
     std::string names;
     names.reserve(nameBytes);
     std::string bytes;
+    bool links = false;
     while (dir.open() && dir.next(entry)) {
+      links = links || entry.link;
       File file;
       const HeldName listed(entry.name);
       const auto found = entry.link ? std::nullopt : lookUp(listed, entry);
@@ -291,6 +343,11 @@ class HeldListing {
     names_ = std::move(names);
     garbage_ = 0;
     listed_ = true;
+    links_ = links;
+    prints_.resize(placed_.size());
+    prints_.shrink_to_fit();
+    for (std::size_t i = 0; i < placed_.size(); ++i) prints_[i] = printOf(held(placed_[i]));
+    ++placedGeneration_;
   }
 
   // The file's bytes as they are now, its stamp and whether it changed lately; false when it
@@ -319,6 +376,13 @@ class HeldListing {
            (entry.link || file.stamp.inode == entry.inode);
   }
 
+  static std::uint8_t printOf(HeldNameView name) {
+    std::uint64_t h = HeldNameHash{}(name);
+    h ^= h >> 32;
+    h ^= h >> 16;
+    return static_cast<std::uint8_t>(h ^ (h >> 8));
+  }
+
   HeldNameView held(const File& f) const {
     return {std::string_view(names_.data() + f.nameAt, f.nameLength), f.nameForm};
   }
@@ -345,8 +409,9 @@ class HeldListing {
     file.payload = read(ok ? &bytes : nullptr);
   }
 
-  // Finds held files by the names a change told: one pass over the files for each of a few names;
-  // for more, the names are indexed and looked for in one pass over the files.
+  // Finds held files by the names a change told: one pass over the unplaced files and the placed
+  // files' prints for each of a few names; for more, the names are indexed and looked for in one
+  // such pass.
   class Finder {
    public:
     Finder(const HeldListing& listing, const std::set<std::string>& names) : listing_(listing) {
@@ -355,14 +420,18 @@ class HeldListing {
       for (const std::string& name : names) told_.emplace_back(name);
       index_.reserve(told_.size());
       for (const HeldName& name : told_) index_.emplace(name.view(), std::nullopt);
-      const auto look = [&](const std::vector<File>& files, bool unplaced) {
-        for (std::size_t i = 0; i < files.size(); ++i) {
-          const auto found = index_.find(listing.held(files[i]));
-          if (found != index_.end()) found->second = Where{unplaced, i};
-        }
-      };
-      look(listing.placed_, false);
-      look(listing.unplaced_, true);
+      // The placed files are looked up only where their prints are among the told ones'.
+      std::vector<bool> told(std::size_t{1} << 8, false);
+      for (const HeldName& name : told_) told[printOf(name.view())] = true;
+      for (std::size_t i = 0; i < listing.prints_.size(); ++i) {
+        if (!told[listing.prints_[i]]) continue;
+        const auto found = index_.find(listing.held(listing.placed_[i]));
+        if (found != index_.end()) found->second = Where{false, i};
+      }
+      for (std::size_t i = 0; i < listing.unplaced_.size(); ++i) {
+        const auto found = index_.find(listing.held(listing.unplaced_[i]));
+        if (found != index_.end()) found->second = Where{true, i};
+      }
     }
     std::optional<Where> operator()(const HeldName& name) const {
       const HeldNameView n = name.view();
@@ -372,9 +441,10 @@ class HeldListing {
       }
       for (std::size_t i = 0; i < listing_.unplaced_.size(); ++i)
         if (listing_.held(listing_.unplaced_[i]) == n) return Where{true, i};
-      for (std::size_t i = 0; i < listing_.placed_.size(); ++i) {
-        const File& f = listing_.placed_[i];
-        if (f.nameLength == n.bytes.size() && listing_.held(f) == n) return Where{false, i};
+      const std::uint8_t print = printOf(n);
+      const std::vector<std::uint8_t>& prints = listing_.prints_;
+      for (std::size_t i = 0; i < prints.size(); ++i) {
+        if (prints[i] == print && listing_.held(listing_.placed_[i]) == n) return Where{false, i};
       }
       return std::nullopt;
     }
@@ -386,11 +456,14 @@ class HeldListing {
   };
   Finder finder(const std::set<std::string>& names) const { return Finder(*this, names); }
 
-  // Removes the files marked gone; `forgotten`: their names are no longer used.
-  void drop(std::vector<File>& files, const std::vector<bool>& gone, bool forgotten) {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      if (gone[i]) {
+  // Removes the files at the indices `gone` (in increasing order); `forgotten`: their names are
+  // no longer used. The files before the first one stay where they are.
+  void drop(std::vector<File>& files, const std::vector<std::size_t>& gone, bool forgotten) {
+    if (gone.empty()) return;
+    std::size_t kept = gone.front(), next = 0;
+    for (std::size_t i = gone.front(); i < files.size(); ++i) {
+      if (next < gone.size() && gone[next] == i) {
+        while (next < gone.size() && gone[next] == i) ++next;
         if (forgotten) garbage_ += files[i].nameLength;
         continue;
       }
@@ -416,6 +489,12 @@ class HeldListing {
   std::vector<File> unplaced_;
   std::string names_;        // every file's held name, one after another
   std::size_t garbage_ = 0;  // bytes of names_ that no file uses any more
+  bool links_ = false;       // a symbolic link may be among the files
+  std::uint64_t placedGeneration_ = 0;
+  std::vector<std::size_t> refreshedPlaced_;
+  // A byte's print of every placed file's name, beside it: a name is looked for among these
+  // first, so that looking for one (a file just made, say) does not walk every file and name.
+  std::vector<std::uint8_t> prints_;
 };
 
 }  // namespace orvane::store

@@ -19,6 +19,11 @@
 // those, with the same StableTopK and the same rule, reading only the files that changed and then
 // the few chosen. Where a file made since the last listing stands in the listing is looked up
 // only when it can matter: when one of its keys ties with a chosen candidate's.
+//
+// So that a change costs what it changed and not a pass over every key, the host also keeps the
+// first few dozen candidates of the placed files in ranked order (the leaders), brought up to date
+// with the files read again where they stand; they are ranked anew from every key only when the
+// placed files move (as a listing again does anyway) or too few leaders are left.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -98,6 +103,9 @@ class HeldRanking final : public store::HeldStore::Kept {
   std::optional<std::vector<Candidate>> select(const store::DirectoryChanges& changes) {
     const auto read = [this](const std::string* bytes) { return keysOf(bytes); };
     listing_.update(changes, read);
+    if (leadersGeneration_ == listing_.placedGeneration()) {
+      for (std::size_t file : listing_.refreshedPlaced()) fileChanged(file);
+    }
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
       Top top = rank();
       if (const auto through = placing(top)) {
@@ -123,6 +131,15 @@ class HeldRanking final : public store::HeldStore::Kept {
     std::uint32_t candidate = 0;
   };
   using Top = StableTopK<Key, Position, RuleRanks<Rule>>;
+  // A placed candidate among the leaders.
+  struct Leader {
+    Key key;
+    std::uint32_t file = 0;  // placed index
+    std::uint32_t candidate = 0;
+  };
+  // Leaders kept beyond the limit, so that a few that go leave enough.
+  static constexpr std::size_t kSpareLeaders = 32;
+  static constexpr std::size_t kMostLeaders = Rule::limit + kSpareLeaders;
   struct Chosen {
     std::string file;
     store::FileStamp stamp;
@@ -146,21 +163,75 @@ class HeldRanking final : public store::HeldStore::Kept {
     return Keys::of(keys_);
   }
 
-  // The files in listing order, the unplaced ones after them.
-  Top rank() const {
+  // The files in listing order, the unplaced ones after them. The first `limit` candidates of the
+  // placed files are the first leaders, so the placed files are offered through those.
+  Top rank() {
+    followListing();
     Top top(Rule::limit, {});
-    const auto offer = [&](const auto& files, bool unplaced) {
-      for (std::size_t i = 0; i < files.size(); ++i) {
-        std::uint32_t c = 0;
-        for (const Key& key : files[i].payload) {
-          if (top.admits(key)) top.offer(key, Position{Where{unplaced, i}, c});
-          ++c;
-        }
+    for (const Leader& l : leaders_) {
+      if (!top.admits(l.key)) break;
+      top.offer(l.key, Position{Where{false, l.file}, l.candidate});
+    }
+    const auto& unplaced = listing_.unplaced();
+    for (std::size_t i = 0; i < unplaced.size(); ++i) {
+      std::uint32_t c = 0;
+      for (const Key& key : unplaced[i].payload) {
+        if (top.admits(key)) top.offer(key, Position{Where{true, i}, c});
+        ++c;
       }
-    };
-    offer(listing_.placed(), false);
-    offer(listing_.unplaced(), true);
+    }
     return top;
+  }
+
+  // Whether leader a comes before b in the stable order: by key, then listing order.
+  static bool before(const Leader& a, const Leader& b) {
+    if (Rule::ranksHigher(a.key, b.key)) return true;
+    if (Rule::ranksHigher(b.key, a.key)) return false;
+    return a.file != b.file ? a.file < b.file : a.candidate < b.candidate;
+  }
+
+  // The leaders ranked anew from every placed key.
+  void rankLeaders() {
+    StableTopK<Key, Leader, RuleRanks<Rule>> top(kMostLeaders, {});
+    std::size_t candidates = 0;
+    const auto& placed = listing_.placed();
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+      std::uint32_t c = 0;
+      for (const Key& key : placed[i].payload) {
+        if (top.admits(key)) top.offer(key, Leader{key, static_cast<std::uint32_t>(i), c});
+        ++c;
+      }
+      candidates += c;
+    }
+    leaders_.clear();
+    for (const auto& kept : top.kept()) leaders_.push_back(kept.value);
+    allLeaders_ = candidates <= kMostLeaders;
+    leadersGeneration_ = listing_.placedGeneration();
+  }
+
+  // The placed file `file` was read again: its old candidates leave the leaders, and its new ones
+  // join them where they rank ahead of the last leader (or anywhere, while every candidate leads).
+  // The leaders stay the first ones of the placed candidates in the stable order.
+  void fileChanged(std::size_t file) {
+    std::erase_if(leaders_, [&](const Leader& l) { return l.file == file; });
+    std::uint32_t c = 0;
+    for (const Key& key : listing_.placed()[file].payload) {
+      const Leader l{key, static_cast<std::uint32_t>(file), c++};
+      if (!allLeaders_ && (leaders_.empty() || !before(l, leaders_.back()))) continue;
+      leaders_.insert(std::upper_bound(leaders_.begin(), leaders_.end(), l, before), l);
+      if (leaders_.size() > kMostLeaders) {
+        leaders_.pop_back();
+        allLeaders_ = false;
+      }
+    }
+  }
+
+  // The leaders ranked anew when the placed files moved or too few are left.
+  void followListing() {
+    if (leadersGeneration_ != listing_.placedGeneration() ||
+        (!allLeaders_ && leaders_.size() < Rule::limit)) {
+      rankLeaders();
+    }
   }
 
   // Whether an unplaced file's place can change what is chosen among the placed files: through
@@ -243,6 +314,9 @@ class HeldRanking final : public store::HeldStore::Kept {
             std::equal(keys_.begin(), keys_.end(), file.payload.begin(), file.payload.end(), same);
         // What was read is what the choice holds from now on.
         listing_.replace(kept.value.file, stamp, recent, Keys::of(keys_));
+        if (!kept.value.file.unplaced && leadersGeneration_ == listing_.placedGeneration()) {
+          fileChanged(kept.value.file.index);
+        }
         if (!asRanked) return std::nullopt;
         read.emplace_back(kept.value.file, std::move(candidates));
         found = std::prev(read.end());
@@ -261,6 +335,11 @@ class HeldRanking final : public store::HeldStore::Kept {
   records::JsonReader reader_;
   std::vector<Key> keys_;  // scratch
   std::vector<Chosen> chosen_;
+  // The first placed candidates in the stable order, for the placed files of one generation; all
+  // of them when allLeaders_.
+  std::vector<Leader> leaders_;
+  bool allLeaders_ = false;
+  std::uint64_t leadersGeneration_ = ~std::uint64_t{0};
 };
 
 // The chosen candidates of `<container>/<directory>`: from what the host holds when it holds the
