@@ -81,7 +81,8 @@ std::optional<Layout> loadLayoutFile(const fs::path& file) {
 
 void saveLayoutFile(const fs::path& file, const Layout& layout) {
   const auto fail = [&](const std::string& why) {
-    throw LayoutSaveError("cannot save the layout to " + file.string() + ": " + why);
+    // TRANSLATORS: the file, then the reason.
+    throw LayoutSaveError(views::tr("cannot save the layout to %@: %@", {file.string(), why}));
   };
   // A layout file that is a symbolic link (a configuration folder kept elsewhere and linked in)
   // is replaced where the link points, so the link stays a link. Only the folders on the way
@@ -91,7 +92,8 @@ void saveLayoutFile(const fs::path& file, const Layout& layout) {
     place = placeOfFile(file, true);
   } catch (const std::system_error& e) {
     if (e.code().value() != ENOTDIR) fail(e.what());
-    fail("cannot make the folder " + file.parent_path().string() + ": " + e.code().message());
+    fail(views::tr("cannot make the folder %@: %@",
+                   {file.parent_path().string(), e.code().message()}));
   }
   try {
     replaceFileAt(place.folder.get(), place.name, layoutJson(layout) + "\n",
