@@ -19,7 +19,6 @@ display, changes, p50_ms, p95_ms, max_ms, ready_s, idle_s, idle_cpu_pct, peak_rs
 import argparse
 import json
 import os
-import pwd
 import re
 import shutil
 import signal
@@ -28,9 +27,12 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "desktop"))
+from headless_desktops import Sway, Xvfb  # noqa: E402
+
 WIDTH, HEIGHT = 2560, 1440
 FEED = "FeedHighlightsWidget-systemMedium"
-TEST_USER = "orvane-desk"
 EVERY_FAMILY = [
     ("AgentStatusWidget", "systemSmall"), ("AgentStatusWidget", "systemMedium"),
     ("FeedHighlightsWidget", "systemMedium"), ("FeedHighlightsWidget", "systemLarge"),
@@ -59,84 +61,6 @@ def feed_item(round):
 def percentile(values, p):
     values = sorted(values)
     return values[min(len(values) - 1, int(p * len(values)))] if values else 0.0
-
-
-class Sway:
-    def __init__(self, scratch):
-        prefix, user = [], None
-        if os.geteuid() == 0:
-            try:
-                pwd.getpwnam(TEST_USER)
-            except KeyError:
-                subprocess.run(["useradd", "--system", "--no-create-home", "--shell",
-                                "/usr/sbin/nologin", TEST_USER], check=True)
-            prefix, user = ["runuser", "-u", TEST_USER, "--"], pwd.getpwnam(TEST_USER)
-        self.runtime = tempfile.mkdtemp(prefix="bench-sway-", dir="/tmp")
-        config = os.path.join(self.runtime, "config")
-        with open(config, "w") as f:
-            f.write("output * bg #204060 solid_color\ndefault_border none\n")
-        if user:
-            for path in (self.runtime, config):
-                os.chown(path, user.pw_uid, user.pw_gid)
-        os.chmod(self.runtime, 0o700)
-        env = {"PATH": "/usr/bin:/bin", "XDG_RUNTIME_DIR": self.runtime, "HOME": self.runtime,
-               "WLR_BACKENDS": "headless", "WLR_RENDERER": "pixman", "WLR_LIBINPUT_NO_DEVICES": "1"}
-        self.log = open(os.path.join(scratch, "sway.log"), "w")
-        self.process = subprocess.Popen(prefix + ["env", "-i"] + [f"{k}={v}" for k, v in env.items()]
-                                        + ["sway", "-c", config], stdout=self.log,
-                                        stderr=self.log, cwd="/tmp")
-        deadline = time.monotonic() + 10
-        while not (self.names("sway-ipc") and self.names("wayland-")):
-            if time.monotonic() > deadline:
-                raise SystemExit("desktop_frames: sway did not start (see " + self.log.name + ")")
-            time.sleep(0.05)
-        self.msg("output", "HEADLESS-1", "mode", f"{WIDTH}x{HEIGHT}")
-
-    def names(self, start):
-        return sorted(n for n in os.listdir(self.runtime) if n.startswith(start)
-                      and not n.endswith(".lock"))
-
-    def env(self):
-        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-        env.update(XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=self.names("wayland-")[0],
-                   SWAYSOCK=os.path.join(self.runtime, self.names("sway-ipc")[0]))
-        return env
-
-    def msg(self, *words):
-        subprocess.run(["swaymsg"] + list(words), env=self.env(), check=True,
-                       capture_output=True, timeout=10)
-
-    def stop(self):
-        # Asked to exit, sway ends at once; SIGTERM takes it two seconds.
-        subprocess.run(["swaymsg", "exit"], env=self.env(), capture_output=True, timeout=10)
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-        shutil.rmtree(self.runtime, ignore_errors=True)
-
-
-class Xvfb:
-    def __init__(self, scratch):
-        self.display = ":%d" % (600 + os.getpid() % 300)
-        self.process = subprocess.Popen(["Xvfb", self.display, "-screen", "0",
-                                         f"{WIDTH}x{HEIGHT}x24", "-nolisten", "tcp"],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            if subprocess.run(["xprop", "-root"], env=self.env(), capture_output=True).returncode == 0:
-                return
-            time.sleep(0.05)
-        raise SystemExit("desktop_frames: Xvfb did not start")
-
-    def env(self):
-        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-        env["DISPLAY"] = self.display
-        return env
-
-    def stop(self):
-        self.process.terminate()
-        self.process.wait()
 
 
 class Stamps:
@@ -201,7 +125,8 @@ def main():
     written = os.path.join(folder, "bench-desktop.json")
     display = host = None
     try:
-        display = Sway(scratch) if args.display == "sway" else Xvfb(scratch)
+        display = (Sway(scratch, (0x20, 0x40, 0x60), f"{WIDTH}x{HEIGHT}") if args.display == "sway"
+                   else Xvfb(WIDTH, HEIGHT))
         env = display.env()
         env["ORVANE_DESKTOP_FRAME_STAMPS"] = stamps_path
         started = time.monotonic()

@@ -4,6 +4,7 @@
 //
 //   orvane-bench-serve --host PROGRAM --store ROOT [--app-group ID] [--changes N]
 //                      [--write replaced|made|written] [--idle SECONDS] [--pause MS]
+//                      [--ask-store]
 //
 // Every widget in each of its families is placed (13 placements, written to a layout file). Each
 // change writes one feed item newer than every other into AIFeedWidgetSummaries, by default to a
@@ -11,7 +12,9 @@
 // each time, or in place; the files written are removed at the end. The time runs from just before
 // the write to the event. Prints one line of `name=value` pairs: changes, p50_ms, p95_ms, max_ms
 // (the medium feed placement), both_p95_ms (until both feed placements had theirs), idle_s,
-// idle_cpu_pct, ready_s, peak_rss_kib.
+// idle_cpu_pct, ready_s, peak_rss_kib. With --ask-store the store report is read as the page reads
+// it: whole once serve is ready, then after every change with the tag it holds (store_reads,
+// store_unchanged: how many were answered 304, store_bytes: the largest body).
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -184,6 +187,53 @@ class Events {
   std::string text_;
 };
 
+// GET /api/store (HTTP/1.0, so the close ends the body) with the tag `held`, read to its end.
+struct StoreRead {
+  int status = 0;
+  std::string tag;
+  std::size_t bytes = 0;  // of the body
+};
+StoreRead readStore(int port, const std::string& held) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    fail("cannot connect to serve");
+  }
+  std::string request =
+      "GET /api/store HTTP/1.0\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n";
+  if (!held.empty()) request += "If-None-Match: " + held + "\r\n";
+  request += "\r\n";
+  if (::write(fd, request.data(), request.size()) != static_cast<ssize_t>(request.size())) {
+    ::close(fd);
+    fail("cannot ask for the store report");
+  }
+  std::string head;
+  std::size_t total = 0;
+  char buffer[65536];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+    if (head.size() < 16384)
+      head.append(buffer, std::min<std::size_t>(static_cast<std::size_t>(n), 16384));
+    total += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  StoreRead read;
+  const auto end = head.find("\r\n\r\n");
+  if (head.rfind("HTTP/1.", 0) != 0 || end == std::string::npos)
+    fail("no answer for the store report");
+  read.status = std::atoi(head.c_str() + 9);
+  read.bytes = total - (end + 4);
+  const auto at = head.find("\r\nETag: ");
+  if (at != std::string::npos && at < end) {
+    const auto from = at + 8;
+    read.tag = head.substr(from, head.find("\r\n", from) - from);
+  }
+  return read;
+}
+
 // Every widget in each family it supports.
 constexpr const char* kEveryFamily = R"({"widgets": [
   {"kind": "AgentStatusWidget", "family": "systemSmall"},
@@ -230,12 +280,17 @@ int main(int argc, char** argv) {
   std::string host, store, group = "group.app.orvane", write = "replaced";
   int changes = 60, pauseMs = 300;
   double idle = 0;
+  bool askStore = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    if (arg == "--ask-store") {
+      askStore = true;
+      continue;
+    }
     if (arg == "--help" || arg == "-h") {
       std::puts(
           "usage: orvane-bench-serve --host PROGRAM --store ROOT [--app-group ID] [--changes N]\n"
-          "       [--write replaced|made|written] [--idle SECONDS] [--pause MS]");
+          "       [--write replaced|made|written] [--idle SECONDS] [--pause MS] [--ask-store]");
       return 0;
     }
     if (i + 1 >= argc) {
@@ -284,6 +339,18 @@ int main(int argc, char** argv) {
     if (!events.until([&] { return events.versions.size() >= 13; }, 600))
       fail("serve never got ready");
     const double ready = seconds() - started;
+    std::string storeTag;
+    std::size_t storeReads = 0, storeUnchanged = 0, storeBytes = 0;
+    const auto askForStore = [&] {
+      const StoreRead read = readStore(serve.port(), storeTag);
+      if (read.status != 200 && read.status != 304)
+        fail("the store report was answered " + std::to_string(read.status));
+      ++storeReads;
+      storeUnchanged += read.status == 304 ? 1 : 0;
+      storeBytes = std::max(storeBytes, read.bytes);
+      if (read.status == 200) storeTag = read.tag;
+    };
+    if (askStore) askForStore();
     double idleCpu = 0;
     if (idle > 0) {
       const double cpu = serve.cpuSeconds(), wall = seconds();
@@ -315,14 +382,16 @@ int main(int argc, char** argv) {
         fail("no new version within 30 s of a change");
       }
       both.push_back(seconds() - t0);
+      if (askStore) askForStore();
       events.until([] { return false; }, pauseMs / 1000.0);
     }
     std::printf(
         "changes=%zu p50_ms=%.1f p95_ms=%.1f max_ms=%.1f both_p95_ms=%.1f idle_s=%.0f "
-        "idle_cpu_pct=%.3f ready_s=%.2f peak_rss_kib=%ld\n",
+        "idle_cpu_pct=%.3f ready_s=%.2f peak_rss_kib=%ld store_reads=%zu store_unchanged=%zu "
+        "store_bytes=%zu\n",
         latencies.size(), percentile(latencies, 0.5) * 1e3, percentile(latencies, 0.95) * 1e3,
         percentile(latencies, 1.0) * 1e3, percentile(both, 0.95) * 1e3, idle, idleCpu, ready,
-        serve.peakKiB());
+        serve.peakKiB(), storeReads, storeUnchanged, storeBytes);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "orvane-bench-serve: %s\n", e.what());
     status = 1;

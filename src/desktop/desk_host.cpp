@@ -146,8 +146,8 @@ int runDesktop(const store::AppGroup& appGroup, const std::optional<records::Dat
       try {
         live->tap(id, x, y, [id](const live::TapResult& result) {
           if (result.url && !result.opened) {
-            // TRANSLATORS: the link, the placed widget, then the reason.
             live::notice(
+                // TRANSLATORS: the link, the placed widget, then the reason.
                 host::tr("cannot open %@ for %@: %@",
                          {*result.url, id, result.reason.value_or(host::tr("the opener failed"))}));
           }
@@ -191,8 +191,8 @@ int runDesktop(const store::AppGroup& appGroup, const std::optional<records::Dat
     boost::asio::post(loop, [&] {
       gallery.open(address, [&](const live::OpenOutcome& outcome) {
         if (!outcome.opened) {
-          // TRANSLATORS: the program, then the reason.
           live::notice(
+              // TRANSLATORS: the program, then the reason.
               host::tr("cannot open the widget gallery with %@: %@",
                        {options.openWith, outcome.reason.value_or(host::tr("it failed"))}));
         }

@@ -25,9 +25,10 @@ std::string_view snapshotVerdict(DesignReport::Snapshot s) {
 
 // Why a key's value is skipped.
 std::string keyProblem(const KeyReport& key) {
-  // TRANSLATORS: a property list type, such as "string" or "integer".
-  if (key.verdict == KeyReport::Verdict::notData)
+  if (key.verdict == KeyReport::Verdict::notData) {
+    // TRANSLATORS: a property list type, such as "string" or "integer".
     return tr("a %@ value, not data", {key.valueType});
+  }
   return key.skipped->text;
 }
 
@@ -207,8 +208,8 @@ void writeCheckText(std::ostream& out, const StoreReport& r) {
     out << '\n';
     line(out, 0, std::string(views::kFeedThumbnailsDirectory) + "/", "");
     for (const ThumbnailReport& t : r.thumbnails) {
-      // TRANSLATORS: whether the picture is used or why it is skipped, then the item's file.
       line(out, 2, t.file,
+           // TRANSLATORS: whether the picture is used or why it is skipped, then the item's file.
            tr("%@ (named by %@)",
               {t.skipped ? skippedBecause(t.skipped->text) : tr("used"), t.item}));
     }
@@ -306,9 +307,9 @@ void writeCheckJSON(records::JsonWriter& w, const StoreReport& r, const KeptFile
 
 void writeVerboseNotes(std::ostream& err, const StoreReport& r) {
   const Place& preferences = r.suiteRead ? r.suite : r.standardDefaults;
-  // TRANSLATORS: the app group, the store root and whether it was found, the container and
-  // whether it was found, the preferences file and whether it was found.
   err << "orvane-widgets: "
+      // TRANSLATORS: the app group, the store root and whether it was found, the container and
+      // whether it was found, the preferences file and whether it was found.
       << tr("app group %@, store root %@ (%@), container %@ (%@), preferences %@ (%@)",
             {r.appGroup, r.root.path.string(), found(r.root), r.container.path.string(),
              found(r.container), preferences.path.string(), found(preferences)})
@@ -348,9 +349,9 @@ void writeVerboseNotes(std::ostream& err, const StoreReport& r) {
 
 void writeMissingContainerNote(std::ostream& err, const StoreReport& r) {
   if (r.container.exists) return;
-  // TRANSLATORS: the app group, the container's folder, then what the store root holds instead
-  // (a part that starts with "; "), then the program's name.
   err << "orvane-widgets: "
+      // TRANSLATORS: the app group, the container's folder, then what the store root holds instead
+      // (a part that starts with "; "), then the program's name.
       << tr("no container for app group %@: %@ is not a folder, so the widgets show no "
             "records%@ (see %@ check)",
             {r.appGroup, r.container.path.string(), whatMayBeMeant(r), "orvane-widgets"})

@@ -33,8 +33,8 @@ int runInCompanion(const char* name, int argc, const char* const* argv, std::ost
     ::execv(program.c_str(), arguments.data());
     ec.assign(errno, std::generic_category());
   }
-  // TRANSLATORS: the program, then the system's reason.
   err << "orvane-widgets: "
+      // TRANSLATORS: the program, then the system's reason.
       << tr("cannot start the companion program %@: %@", {program, ec.message()}) << '\n';
   return 1;
 }

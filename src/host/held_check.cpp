@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 #include "host/check_output.hpp"
@@ -34,48 +35,41 @@ std::optional<store::FileStamp> stampOf(const fs::path& file, bool& recent) {
   return store::stampOf(st);
 }
 
+// Whether two verdicts read the same in the document (none: used).
+bool sameVerdict(const Skip* a, const Skip* b) {
+  if (!a || !b) return a == b;
+  if (a == b) return true;
+  records::JsonWriter wa, wb;
+  writeFileVerdict(wa, "", a);
+  writeFileVerdict(wb, "", b);
+  return wa.text() == wb.text();
+}
+
+std::shared_ptr<const Skip> shared(std::optional<Skip> skip) {
+  return skip ? std::make_shared<const Skip>(std::move(*skip)) : nullptr;
+}
+
+bool namesThumbnails(std::string_view folder) {
+  return folder == timelines::kFeedSummariesDirectory || folder == timelines::kFeedDirectory;
+}
+
 }  // namespace
 
-// One record folder: its json entries in listing order, each with its verdict and, for a feed
-// item that is used, the thumbnail it names. Names live one after another in `pool`.
 struct HeldCheck::Folder {
-  struct File {
-    std::uint32_t nameAt = 0;
-    std::uint32_t thumbnailAt = 0;
-    std::uint32_t thumbnailLength = 0;
-    std::uint8_t nameLength = 0;
-    bool link = false;
-    bool namesThumbnail = false;
-    std::unique_ptr<Skip> skipped;  // none: used
-  };
+  explicit Folder(std::string_view n) : name(n), files(std::make_shared<HeldFiles>()) {}
 
-  explicit Folder(std::string_view n) : name(n) {}
-
-  std::string_view nameOf(const File& f) const { return {pool.data() + f.nameAt, f.nameLength}; }
-  std::string_view thumbnailOf(const File& f) const {
-    return {pool.data() + f.thumbnailAt, f.thumbnailLength};
-  }
-
-  // Reads and decodes the entry `entry` of `directory` and keeps what was found.
-  void judge(File& file, const fs::path& directory, std::string_view entry) {
-    FileJudgement judged = judgeFolderFile(name, directory / entry);
-    if (file.namesThumbnail) garbage += file.thumbnailLength;
-    file.skipped = judged.skipped ? std::make_unique<Skip>(std::move(*judged.skipped)) : nullptr;
-    file.namesThumbnail = judged.thumbnail.has_value();
-    if (judged.thumbnail) {
-      file.thumbnailAt = static_cast<std::uint32_t>(pool.size());
-      file.thumbnailLength = static_cast<std::uint32_t>(judged.thumbnail->size());
-      pool.append(*judged.thumbnail);
-    }
+  // The files, to be changed: copied first when a document being read shares them.
+  HeldFiles& changing() {
+    if (files.use_count() > 1) files = std::make_shared<HeldFiles>(*files);
+    return *files;
   }
 
   std::string name;
   bool listed = false;            // judged whole since the last time everything was forgotten
   bool relist = false;            // entries were made, removed or renamed since it was listed
   std::set<std::string> pending;  // entries named by a change since: judged again
-  std::vector<File> files;
-  std::string pool;
-  std::size_t garbage = 0;  // bytes of the pool no file uses any more
+  std::shared_ptr<HeldFiles> files;
+  std::size_t links = 0;  // entries that are links, judged again each time
 };
 
 HeldCheck::HeldCheck(store::AppGroup group) : group_(std::move(group)) {
@@ -99,125 +93,202 @@ void HeldCheck::noteEntries(std::string_view folder, const std::set<std::string>
 
 void HeldCheck::noteThumbnails(const std::set<std::string>& names, bool itself) {
   if (itself) {
-    thumbnails_.clear();
+    allThumbnailsStale_ = true;
+    staleThumbnails_.clear();
     return;
   }
-  for (const std::string& name : names) thumbnails_.erase(name);
+  if (!allThumbnailsStale_) staleThumbnails_.insert(names.begin(), names.end());
+  if (staleThumbnails_.size() > kMostPending) {
+    allThumbnailsStale_ = true;
+    staleThumbnails_.clear();
+  }
 }
 
 void HeldCheck::forgetAll() {
   for (auto& f : folders_) f->listed = false;
-  thumbnails_.clear();
+  allThumbnailsStale_ = true;
+  staleThumbnails_.clear();
   preferences_.reset();
 }
 
-void HeldCheck::bringUpToDate(Folder& folder, bool containerExists) {
+bool HeldCheck::judge(const Folder& folder, HeldFiles& files, HeldFiles::File& file, bool known) {
+  const fs::path path = group_.location.root / group_.id / folder.name / files.nameOf(file);
+  FileJudgement judged = judgeFolderFile(folder.name, path);
+  std::shared_ptr<const Skip> skipped = shared(std::move(judged.skipped));
+  const bool names = !skipped && judged.thumbnail.has_value();
+  std::shared_ptr<const Skip> thumbnailSkipped;
+  if (names) thumbnailSkipped = shared(judgeThumbnail(group_, *judged.thumbnail));
+
+  const bool sameThumbnail = known && file.namesThumbnail == names &&
+                             (!names || files.thumbnailOf(file) == *judged.thumbnail);
+  const bool changed =
+      !known || !sameVerdict(files.reason(file.skip), skipped.get()) || !sameThumbnail ||
+      (names && !sameVerdict(files.reason(file.thumbnailSkip), thumbnailSkipped.get()));
+  if (known) {
+    (file.skip == HeldFiles::kUsed ? files.used : files.skipped) -= 1;
+    if (file.namesThumbnail && file.thumbnailSkip != HeldFiles::kUsed) files.thumbnailsSkipped -= 1;
+    files.drop(file.skip);
+    files.drop(file.thumbnailSkip);
+  }
+  (skipped ? files.skipped : files.used) += 1;
+  file.skip = files.keep(std::move(skipped));
+  file.thumbnailSkip = HeldFiles::kUsed;
+  if (names) {
+    if (!sameThumbnail) {
+      if (known && file.namesThumbnail) files.garbage += file.thumbnailLength;
+      file.thumbnailAt = static_cast<std::uint32_t>(files.pool.size());
+      file.thumbnailLength = static_cast<std::uint32_t>(judged.thumbnail->size());
+      files.pool.append(*judged.thumbnail);
+    }
+    if (thumbnailSkipped) files.thumbnailsSkipped += 1;
+    file.thumbnailSkip = files.keep(std::move(thumbnailSkipped));
+  } else if (known && file.namesThumbnail) {
+    files.garbage += file.thumbnailLength;
+  }
+  file.namesThumbnail = names;
+  return changed;
+}
+
+// Lists the folder again. An entry found under a name it had keeps its verdict unless a change
+// named it, or it is a link (what a link points at may change without a word from the folder).
+bool HeldCheck::relist(Folder& folder) {
   const fs::path directory = group_.location.root / group_.id / folder.name;
+  const HeldFiles& old = *folder.files;
+  std::unordered_map<std::string_view, std::size_t> held;
+  held.reserve(old.files.size());
+  for (std::size_t i = 0; i < old.files.size(); ++i) held.emplace(old.nameOf(old.files[i]), i);
+
+  // Made anew, as a document being read may share the old one.
+  auto files = std::make_shared<HeldFiles>();
+  files->files.reserve(old.files.size());
+  std::vector<std::pair<std::size_t, bool>> toJudge;  // index, whether it holds a verdict
+  bool changed = false;
+  std::size_t links = 0;
+  if (DIR* dir = ::opendir(directory.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string_view name(entry->d_name);
+      if (!store::hasJSONExtension(name)) continue;
+      const bool link = entry->d_type == DT_LNK;
+      const std::size_t at = files->files.size();
+      changed = changed || at >= old.files.size() || old.nameOf(old.files[at]) != name;
+      HeldFiles::File file;
+      const auto found = held.find(name);
+      const bool known = found != held.end();
+      if (known) {
+        const HeldFiles::File& was = old.files[found->second];
+        file = was;
+        file.skip = files->keep(was.skip == HeldFiles::kUsed ? nullptr : old.reasons[was.skip - 1]);
+        file.thumbnailSkip = files->keep(
+            was.thumbnailSkip == HeldFiles::kUsed ? nullptr : old.reasons[was.thumbnailSkip - 1]);
+        (file.skip == HeldFiles::kUsed ? files->used : files->skipped) += 1;
+        if (file.namesThumbnail) {
+          if (file.thumbnailSkip != HeldFiles::kUsed) files->thumbnailsSkipped += 1;
+          file.thumbnailAt = static_cast<std::uint32_t>(files->pool.size());
+          files->pool.append(old.thumbnailOf(was));
+        }
+      }
+      file.link = link;
+      links += link ? 1 : 0;
+      file.nameAt = static_cast<std::uint32_t>(files->pool.size());
+      file.nameLength = static_cast<std::uint8_t>(name.size());
+      files->pool.append(name);
+      const bool keep = known && folder.listed && !link && !old.files[found->second].link &&
+                        !folder.pending.contains(std::string(name));
+      if (!keep) toJudge.emplace_back(at, known);
+      files->files.push_back(file);
+    }
+    ::closedir(dir);
+  }
+  changed = changed || files->files.size() != old.files.size();
+  // Judged once the pool holds every name, since judging appends to it.
+  for (const auto& [at, known] : toJudge) {
+    changed = judge(folder, *files, files->files[at], known) || changed;
+  }
+  folder.files = std::move(files);
+  folder.links = links;
+  folder.listed = true;
+  folder.relist = false;
+  folder.pending.clear();
+  return changed;
+}
+
+bool HeldCheck::bringUpToDate(Folder& folder, bool containerExists) {
   if (!containerExists) {
-    folder.files.clear();
-    folder.pool.clear();
-    folder.garbage = 0;
+    const bool changed = !folder.files->files.empty();
+    if (changed) folder.files = std::make_shared<HeldFiles>();
+    folder.links = 0;
     folder.listed = false;
     folder.pending.clear();
-    return;
+    return changed;
   }
-  if (!folder.listed || folder.relist) {
-    // Listed again; an entry found under a name it had keeps its verdict unless a change named
-    // it, or it is a link (what a link points at may change without a word from the folder).
-    std::unordered_map<std::string_view, std::size_t> held;
-    if (folder.listed) {
-      held.reserve(folder.files.size());
-      for (std::size_t i = 0; i < folder.files.size(); ++i) {
-        held.emplace(folder.nameOf(folder.files[i]), i);
-      }
-    }
-    std::vector<Folder::File> files;
-    std::vector<bool> fresh;  // to be judged
-    std::string pool;
-    if (DIR* dir = ::opendir(directory.c_str())) {
-      while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name(entry->d_name);
-        if (!store::hasJSONExtension(name)) continue;
-        const bool link = entry->d_type == DT_LNK;
-        Folder::File file;
-        const auto found = held.find(name);
-        const bool keep = found != held.end() && !link && !folder.files[found->second].link &&
-                          !folder.pending.contains(std::string(name));
-        if (keep) {
-          file = std::move(folder.files[found->second]);
-          if (file.namesThumbnail) {
-            const std::string_view thumbnail = folder.thumbnailOf(file);
-            file.thumbnailAt = static_cast<std::uint32_t>(pool.size());
-            pool.append(thumbnail);
-          }
-        }
-        file.link = link;
-        file.nameAt = static_cast<std::uint32_t>(pool.size());
-        file.nameLength = static_cast<std::uint8_t>(name.size());
-        pool.append(name);
-        files.push_back(std::move(file));
-        fresh.push_back(!keep);
-      }
-      ::closedir(dir);
-    }
-    folder.pool = std::move(pool);
-    folder.garbage = 0;
-    folder.files = std::move(files);
-    // Judged once the pool holds every name, since judging appends to it.
-    for (std::size_t i = 0; i < folder.files.size(); ++i) {
-      Folder::File& file = folder.files[i];
-      if (!fresh[i]) continue;
-      file.namesThumbnail = false;
-      folder.judge(file, directory, std::string(folder.nameOf(file)));
-    }
-    folder.listed = true;
-    folder.relist = false;
-    folder.pending.clear();
-    return;
-  }
-  for (const std::string& name : folder.pending) {
-    for (Folder::File& file : folder.files) {
-      if (folder.nameOf(file) == name) {
-        folder.judge(file, directory, std::string(folder.nameOf(file)));
-        break;
+  if (!folder.listed || folder.relist) return relist(folder);
+  bool changed = false;
+  if (!folder.pending.empty() || folder.links > 0) {
+    HeldFiles& files = folder.changing();
+    for (HeldFiles::File& file : files.files) {
+      if (file.link || folder.pending.contains(std::string(files.nameOf(file)))) {
+        changed = judge(folder, files, file, true) || changed;
       }
     }
   }
   folder.pending.clear();
-  for (Folder::File& file : folder.files) {
-    if (file.link) folder.judge(file, directory, std::string(folder.nameOf(file)));
-  }
   // Names of thumbnails judged again pile up in the pool: made anew when they outweigh the rest.
-  if (folder.garbage > folder.pool.size() / 2 + 65536) {
+  HeldFiles& held = *folder.files;
+  if (held.garbage > held.pool.size() / 2 + 65536) {
+    HeldFiles& files = folder.changing();
     std::string pool;
-    pool.reserve(folder.pool.size() - folder.garbage);
-    for (Folder::File& file : folder.files) {
-      const std::string_view name = folder.nameOf(file);
+    pool.reserve(files.pool.size() - files.garbage);
+    for (HeldFiles::File& file : files.files) {
+      const std::string_view name = files.nameOf(file);
       file.nameAt = static_cast<std::uint32_t>(pool.size());
       pool.append(name);
       if (file.namesThumbnail) {
-        const std::string_view thumbnail = folder.thumbnailOf(file);
+        const std::string_view thumbnail = files.thumbnailOf(file);
         file.thumbnailAt = static_cast<std::uint32_t>(pool.size());
         pool.append(thumbnail);
       }
     }
-    folder.pool = std::move(pool);
-    folder.garbage = 0;
+    files.pool = std::move(pool);
+    files.garbage = 0;
   }
+  return changed;
 }
 
-const Skip* HeldCheck::thumbnailVerdict(std::string_view name) {
-  auto found = thumbnails_.find(std::string(name));
-  if (found == thumbnails_.end()) {
-    std::optional<Skip> skipped = judgeThumbnail(group_, name);
-    Thumbnail t;
-    if (skipped) t.skipped = std::make_unique<Skip>(std::move(*skipped));
-    found = thumbnails_.emplace(std::string(name), std::move(t)).first;
+// The thumbnails a change named, judged again for every used item that names them.
+bool HeldCheck::rejudgeThumbnails() {
+  bool changed = false;
+  if (allThumbnailsStale_ || !staleThumbnails_.empty()) {
+    for (auto& folder : folders_) {
+      if (!namesThumbnails(folder->name)) continue;
+      const auto stale = [&](const HeldFiles& files, const HeldFiles::File& file) {
+        return file.namesThumbnail &&
+               (allThumbnailsStale_ ||
+                staleThumbnails_.contains(std::string(files.thumbnailOf(file))));
+      };
+      const HeldFiles& now = *folder->files;
+      if (std::none_of(now.files.begin(), now.files.end(),
+                       [&](const HeldFiles::File& f) { return stale(now, f); })) {
+        continue;
+      }
+      HeldFiles& files = folder->changing();
+      for (HeldFiles::File& file : files.files) {
+        if (!stale(files, file)) continue;
+        std::shared_ptr<const Skip> why = shared(judgeThumbnail(group_, files.thumbnailOf(file)));
+        if (sameVerdict(files.reason(file.thumbnailSkip), why.get())) continue;
+        changed = true;
+        if (file.thumbnailSkip != HeldFiles::kUsed) files.thumbnailsSkipped -= 1;
+        if (why) files.thumbnailsSkipped += 1;
+        files.drop(file.thumbnailSkip);
+        file.thumbnailSkip = files.keep(std::move(why));
+      }
+    }
   }
-  return found->second.skipped.get();
+  allThumbnailsStale_ = false;
+  staleThumbnails_.clear();
+  return changed;
 }
 
-std::string HeldCheck::document() {
+std::uint64_t HeldCheck::update() {
   // The places and the design, looked at anew: a few files.
   StoreReport report = checkStore(group_, kDesign);
 
@@ -233,61 +304,56 @@ std::string HeldCheck::document() {
   }
   report.preferences = *preferences_;
 
+  bool changed = false;
   std::size_t skipped = 0;
   bool summariesYield = false;
   for (auto& folder : folders_) {
-    bringUpToDate(*folder, report.container.exists);
+    changed = bringUpToDate(*folder, report.container.exists) || changed;
     FolderReport shown{folder->name, false, true, {}};
     shown.exists =
         report.container.exists && isDirectory(group_.location.root / group_.id / folder->name);
-    bool yields = false;
-    for (const Folder::File& file : folder->files) {
-      yields = yields || !file.skipped;
-      skipped += file.skipped ? 1 : 0;
-    }
+    const HeldFiles& files = *folder->files;
     if (folder->name == timelines::kFeedDirectory) shown.read = !summariesYield;
-    if (folder->name == timelines::kFeedSummariesDirectory) summariesYield = yields;
+    if (folder->name == timelines::kFeedSummariesDirectory) summariesYield = files.used > 0;
     report.folders.push_back(std::move(shown));
   }
-
-  // The thumbnails the used feed items name, in the order of their items.
-  struct Named {
-    const Folder* folder;
-    const Folder::File* file;
-    const Skip* skipped;
-  };
-  std::vector<Named> named;
+  changed = rejudgeThumbnails() || changed;
   for (const auto& folder : folders_) {
-    if (folder->name != timelines::kFeedSummariesDirectory &&
-        folder->name != timelines::kFeedDirectory) {
-      continue;
-    }
-    for (const Folder::File& file : folder->files) {
-      if (file.skipped || !file.namesThumbnail) continue;
-      const Skip* why = thumbnailVerdict(folder->thumbnailOf(file));
-      skipped += why ? 1 : 0;
-      named.push_back({folder.get(), &file, why});
-    }
+    skipped += folder->files->skipped;
+    if (namesThumbnails(folder->name)) skipped += folder->files->thumbnailsSkipped;
   }
 
+  // The rest of the document, with the places its files and thumbnails go.
+  std::vector<std::size_t> gaps;
   KeptFiles kept;
   kept.skipped = skipped;
-  kept.folderFiles = [&](records::JsonWriter& w, std::size_t i) {
-    const Folder& folder = *folders_[i];
-    for (const Folder::File& file : folder.files) {
-      writeFileVerdict(w, folder.nameOf(file), file.skipped.get());
-    }
-  };
-  kept.thumbnails = [&](records::JsonWriter& w) {
-    std::string item;
-    for (const Named& n : named) {
-      item.assign(n.folder->name).append("/").append(n.folder->nameOf(*n.file));
-      writeFileVerdict(w, n.folder->thumbnailOf(*n.file), n.skipped, &item);
-    }
-  };
+  kept.folderFiles = [&](records::JsonWriter& w, std::size_t) { gaps.push_back(w.text().size()); };
+  kept.thumbnails = [&](records::JsonWriter& w) { gaps.push_back(w.text().size()); };
   records::JsonWriter w;
   writeCheckJSON(w, report, kept);
-  return w.take();
+  if (changed || !frame_ || *frame_ != w.text() || gaps != gaps_) {
+    ++generation_;
+    frame_ = std::make_shared<const std::string>(w.take());
+    gaps_ = std::move(gaps);
+  }
+  return generation_;
+}
+
+std::shared_ptr<const StoreDocument> HeldCheck::document() const {
+  std::vector<StoreDocument::Folder> folders;
+  std::vector<std::size_t> thumbnailFolders;
+  for (const auto& folder : folders_) {
+    if (namesThumbnails(folder->name)) thumbnailFolders.push_back(folders.size());
+    folders.push_back({folder->name, folder->files});
+  }
+  return std::make_shared<const StoreDocument>(
+      frame_ ? frame_ : std::make_shared<const std::string>(), gaps_, std::move(folders),
+      std::move(thumbnailFolders));
+}
+
+std::string HeldCheck::documentText() {
+  update();
+  return document()->whole();
 }
 
 }  // namespace orvane::host

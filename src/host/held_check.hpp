@@ -4,9 +4,15 @@
 // feed items name. A change judges again only the entries it names; a folder is listed again
 // (names only, nothing read) when entries were made, removed or renamed there; the preferences
 // are judged again when the file read for them changed; the design is looked at anew each time,
-// as it is one file and its snapshot. The document is made when asked for.
+// as it is one file and its snapshot.
 //
-// Not safe to share between threads: the host uses it from one thread at a time.
+// The report has a generation that grows only when what its document says changed: verdicts are
+// compared as they are judged, so a record written again with the same verdict leaves it as it
+// was. The document is never made whole: it is read in parts from the held folders themselves
+// (store_document.hpp).
+//
+// Not safe to share between threads: the host uses it from one thread at a time. The documents
+// it gives are read on any thread.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,10 +20,11 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "host/held_files.hpp"
 #include "host/store_check.hpp"
+#include "host/store_document.hpp"
 #include "store/app_group.hpp"
 #include "store/file_stamp.hpp"
 
@@ -39,28 +46,43 @@ class HeldCheck {
                    const std::set<std::string>& relinked, bool itself);
   // Thumbnails were written, made, removed or renamed; `itself`: the folder changed.
   void noteThumbnails(const std::set<std::string>& names, bool itself);
-  // Anything may have changed: everything is judged again at the next document.
+  // Anything may have changed: everything is judged again at the next update.
   void forgetAll();
 
-  // What `check --json` prints for the store now (without the final newline).
-  std::string document();
+  // Judges what the changes named, looks at the places, the preferences and the design anew,
+  // and gives the generation the report is at then.
+  std::uint64_t update();
+  // The generation of the last update (0 before the first).
+  std::uint64_t generation() const { return generation_; }
+  // The document as of the last update.
+  std::shared_ptr<const StoreDocument> document() const;
+  // The whole document for the store now, without the final newline: update, then all of it.
+  std::string documentText();
 
  private:
   struct Folder;
-  struct Thumbnail {
-    std::unique_ptr<Skip> skipped;  // none: used
-  };
 
-  void bringUpToDate(Folder& folder, bool containerExists);
-  const Skip* thumbnailVerdict(std::string_view name);
+  bool bringUpToDate(Folder& folder, bool containerExists);
+  bool relist(Folder& folder);
+  bool rejudgeThumbnails();
+  // Judges `file` of `files` again; `known`: it holds the verdict judged before. Whether what
+  // the document says of it changed.
+  bool judge(const Folder& folder, HeldFiles& files, HeldFiles::File& file, bool known);
 
   store::AppGroup group_;
   std::vector<std::unique_ptr<Folder>> folders_;  // in the report's order
-  std::unordered_map<std::string, Thumbnail> thumbnails_;
+  // Thumbnails a change named since the last update: the verdicts of the items naming them are
+  // judged again.
+  std::set<std::string> staleThumbnails_;
+  bool allThumbnailsStale_ = false;
   // The preferences' verdicts, and the stamps of the files they were read from.
   std::optional<std::vector<KeyReport>> preferences_;
   std::optional<store::FileStamp> suiteStamp_, standardStamp_;
   bool preferencesRecent_ = false;
+  // The document without the folders' files and the thumbnails, and where they go.
+  std::shared_ptr<const std::string> frame_;
+  std::vector<std::size_t> gaps_;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace orvane::host

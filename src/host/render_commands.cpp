@@ -52,8 +52,8 @@ TapPoint requireTapPoint(catalogue::WidgetFamily family, const RenderOptions& op
   const TapPoint at = tapPoint(options);
   const render::WidgetGeometry geometry = render::widgetGeometry(family);
   if (!geometry.tile().contains(render::Point{at.x, at.y})) {
-    // TRANSLATORS: the point, the widget family, then the widget's width and height.
     throw UsageError(
+        // TRANSLATORS: the point, the widget family, then the widget's width and height.
         tr("--at %@ lies outside the %@ widget, which is %@ by %@ points (X from 0 "
            "to the width, Y from 0 to the height)",
            {options.at, std::string(catalogue::familyName(family)), points(geometry.size.width),

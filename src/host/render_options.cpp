@@ -112,8 +112,8 @@ std::string outputFormat(const RenderOptions& options) {
   extension.erase(0, 1);
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (extension == "png" || extension == "svg" || extension == "pdf") return extension;
-  // TRANSLATORS: the file named, then its extension.
   throw UsageError(
+      // TRANSLATORS: the file named, then its extension.
       tr("-o %@: .%@ is not a format render writes; name the file .png, .svg or "
          ".pdf, or give --format png|svg|pdf",
          {options.output, extension}));

@@ -22,8 +22,8 @@ const catalogue::OrvaneWidgetDefinition& requireWidget(const std::string& kind) 
     }
     return *widget;
   }
-  // TRANSLATORS: the kind given, then the list of the widgets' kinds.
   throw UsageError(
+      // TRANSLATORS: the kind given, then the list of the widgets' kinds.
       tr("unknown widget kind '%@'; expected one of: %@",
          {kind, joined(catalogue::OrvaneWidgets(), [](const auto& d) { return d.kind; })}));
 }

@@ -1,5 +1,7 @@
 #include "host/store_check.hpp"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -163,16 +165,27 @@ Skip thumbnailSkip(const views::ThumbnailLoad& load, std::string_view name) {
 DesignReport checkDesign(const std::optional<fs::path>& container) {
   DesignReport report;
   if (!container) return report;
-  const auto files = store::listJSONFiles(*container / customizable::kWidgetConfigsDirectory);
-  if (files.empty()) return report;
-  // The widget reads the first in listing order only (firstJSONFile).
-  FileVerdict design{files.front().filename().string(), std::nullopt};
-  for (std::size_t i = 1; i < files.size(); ++i) {
-    report.unused.push_back(files[i].filename().string());
+  // Names only, in listing order: a folder of many designs is listed without a path for each.
+  const fs::path folder = *container / customizable::kWidgetConfigsDirectory;
+  std::optional<std::string> first;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string_view name(entry->d_name);
+      if (!store::hasJSONExtension(name)) continue;
+      if (!first) {
+        first.emplace(name);
+      } else {
+        report.unused.emplace_back(name);
+      }
+    }
+    ::closedir(dir);
   }
+  if (!first) return report;
+  // The widget reads the first in listing order only (firstJSONFile).
+  FileVerdict design{*first, std::nullopt};
   const records::CodingOptions options{customizable::kWidgetFileDates};
   const auto config =
-      readRecord<customizable::CustomizableWidgetConfig>(files.front(), options, design.skipped);
+      readRecord<customizable::CustomizableWidgetConfig>(folder / *first, options, design.skipped);
   report.design = std::move(design);
   if (!config) return report;
   report.snapshotFile = config->id + ".json";

@@ -7,6 +7,7 @@
 
 #include "catalogue/orvane_widgets.hpp"
 #include "records/json_writer.hpp"
+#include "views/translated_text.hpp"
 
 namespace orvane::live {
 namespace {
@@ -19,12 +20,18 @@ std::string asJsonText(std::string_view text) {
   return w.take();
 }
 
+// What is wrong with the placement at a position (counted from 1), in the person's language.
+LayoutError placementError(std::size_t position, const std::string& what) {
+  // TRANSLATORS: the placement's position in the list, from 1, then what is wrong with it.
+  return LayoutError(views::tr("placement %@: %@", {std::to_string(position), what}));
+}
+
 // The text member `key` of a placement, or a LayoutError naming the placement.
 std::string_view textMember(element placement, std::string_view key, std::size_t position) {
   std::string_view text;
   if (placement[key].get_string().get(text)) {
-    throw LayoutError("placement " + std::to_string(position) + ": \"" + std::string(key) +
-                      "\" is missing or not a string");
+    throw placementError(position,
+                         views::tr("\"%@\" is missing or not a string", {std::string(key)}));
   }
   return text;
 }
@@ -36,9 +43,9 @@ std::optional<int> coordinateMember(element placement, std::string_view key, std
   if (placement[key].get(value)) return std::nullopt;
   std::int64_t number = 0;
   if (value.get_int64().get(number) || number < -kPositionLimit || number > kPositionLimit) {
-    throw LayoutError("placement " + std::to_string(position) + ": \"" + std::string(key) +
-                      "\" is not an integer from " + std::to_string(-kPositionLimit) + " to " +
-                      std::to_string(kPositionLimit));
+    throw placementError(position, views::tr("\"%@\" is not an integer from %@ to %@",
+                                             {std::string(key), std::to_string(-kPositionLimit),
+                                              std::to_string(kPositionLimit)}));
   }
   return static_cast<int>(number);
 }
@@ -62,28 +69,33 @@ void checkLayout(const Layout& layout) {
   std::size_t position = 0;
   for (const Placement& p : layout.widgets) {
     ++position;
-    const std::string where = "placement " + std::to_string(position) + ": ";
     const auto* widget = catalogue::widgetOfKind(p.kind);
     if (widget == nullptr) {
-      throw LayoutError(where + "no widget of the bundle has the kind " + asJsonText(p.kind));
+      throw placementError(
+          position, views::tr("no widget of the bundle has the kind %@", {asJsonText(p.kind)}));
     }
     if (!widget->supports(p.family)) {
-      throw LayoutError(where + p.kind + " does not come in the family " +
-                        std::string(catalogue::familyName(p.family)));
+      throw placementError(position,
+                           // TRANSLATORS: the widget kind, then the family.
+                           views::tr("%@ does not come in the family %@",
+                                     {p.kind, std::string(catalogue::familyName(p.family))}));
     }
-    if (!seen.insert(p.id()).second) throw LayoutError(where + p.id() + " is placed twice");
+    if (!seen.insert(p.id()).second) {
+      throw placementError(position, views::tr("%@ is placed twice", {p.id()}));
+    }
     if (p.x.has_value() != p.y.has_value()) {
-      throw LayoutError(where + "a position needs both \"x\" and \"y\"");
+      throw placementError(position, views::tr("a position needs both \"x\" and \"y\""));
     }
     for (const auto& coordinate : {p.x, p.y}) {
       if (coordinate && (*coordinate < -kPositionLimit || *coordinate > kPositionLimit)) {
-        throw LayoutError(where + "the position " + std::to_string(*coordinate) + " lies beyond " +
-                          std::to_string(kPositionLimit) + " points");
+        throw placementError(
+            position, views::tr("the position %@ lies beyond %@ points",
+                                {std::to_string(*coordinate), std::to_string(kPositionLimit)}));
       }
     }
     if (p.output && p.output->size() > kOutputNameLimit) {
-      throw LayoutError(where + "the \"output\" name is longer than " +
-                        std::to_string(kOutputNameLimit) + " bytes");
+      throw placementError(position, views::tr("the \"output\" name is longer than %@ bytes",
+                                               {std::to_string(kOutputNameLimit)}));
     }
   }
 }
@@ -92,27 +104,28 @@ Layout parseLayout(std::string_view json) {
   simdjson::dom::parser parser;
   element root;
   if (auto error = parser.parse(simdjson::padded_string(json)).get(root)) {
-    throw LayoutError(std::string("the layout is not JSON: ") + simdjson::error_message(error));
+    // TRANSLATORS: the JSON parser's own words.
+    throw LayoutError(views::tr("the layout is not JSON: %@", {simdjson::error_message(error)}));
   }
-  if (!root.is_object()) throw LayoutError("the layout is not a JSON object");
+  if (!root.is_object()) throw LayoutError(views::tr("the layout is not a JSON object"));
   simdjson::dom::array widgets;
   if (root["widgets"].get_array().get(widgets)) {
-    throw LayoutError("the layout's \"widgets\" is missing or not an array");
+    throw LayoutError(views::tr("the layout's \"widgets\" is missing or not an array"));
   }
   Layout layout;
   std::size_t position = 0;
   for (element placement : widgets) {
     ++position;
     if (!placement.is_object()) {
-      throw LayoutError("placement " + std::to_string(position) + " is not a JSON object");
+      throw LayoutError(views::tr("placement %@ is not a JSON object", {std::to_string(position)}));
     }
     const std::string_view kind = textMember(placement, "kind", position);
     const std::string_view family = textMember(placement, "family", position);
     const auto named = catalogue::familyNamed(family);
     if (!named) {
-      throw LayoutError("placement " + std::to_string(position) + ": " + asJsonText(family) +
-                        " is not a widget family; expected systemSmall, systemMedium or "
-                        "systemLarge");
+      throw placementError(position, views::tr("%@ is not a widget family; expected systemSmall, "
+                                               "systemMedium or systemLarge",
+                                               {asJsonText(family)}));
     }
     Placement p{std::string(kind), *named};
     p.x = coordinateMember(placement, "x", position);
@@ -121,7 +134,7 @@ Layout parseLayout(std::string_view json) {
     if (!placement["output"].get(output)) {
       std::string_view name;
       if (output.get_string().get(name)) {
-        throw LayoutError("placement " + std::to_string(position) + ": \"output\" is not a string");
+        throw placementError(position, views::tr("\"output\" is not a string"));
       }
       p.output = std::string(name);
     }

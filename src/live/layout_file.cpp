@@ -73,15 +73,16 @@ std::optional<Layout> loadLayoutFile(const fs::path& file) {
   try {
     return parseLayout(*text);
   } catch (const LayoutError& e) {
-    // TRANSLATORS: the file, then what is wrong in it.
     throw LayoutError(
+        // TRANSLATORS: the file, then what is wrong in it.
         views::tr("the layout file %@ is not a valid layout: %@", {file.string(), e.what()}));
   }
 }
 
 void saveLayoutFile(const fs::path& file, const Layout& layout) {
   const auto fail = [&](const std::string& why) {
-    throw LayoutSaveError("cannot save the layout to " + file.string() + ": " + why);
+    // TRANSLATORS: the file, then the reason.
+    throw LayoutSaveError(views::tr("cannot save the layout to %@: %@", {file.string(), why}));
   };
   // A layout file that is a symbolic link (a configuration folder kept elsewhere and linked in)
   // is replaced where the link points, so the link stays a link. Only the folders on the way
@@ -91,7 +92,8 @@ void saveLayoutFile(const fs::path& file, const Layout& layout) {
     place = placeOfFile(file, true);
   } catch (const std::system_error& e) {
     if (e.code().value() != ENOTDIR) fail(e.what());
-    fail("cannot make the folder " + file.parent_path().string() + ": " + e.code().message());
+    fail(views::tr("cannot make the folder %@: %@",
+                   {file.parent_path().string(), e.code().message()}));
   }
   try {
     replaceFileAt(place.folder.get(), place.name, layoutJson(layout) + "\n",

@@ -417,7 +417,7 @@ struct LiveHost::State {
              RefreshFacts facts, std::optional<DrawnPictures> pictures,
              const std::string& failure) {
     if (!pictures) {
-      notice("cannot draw " + id + ": " + failure);
+      notice(views::tr("cannot draw %@: %@", {id, failure}));
       // A version that is not shown gives its number back, so the next one shown follows the last.
       const auto unshown = [&] {
         if (lastVersions[id] == version) --lastVersions[id];
@@ -596,35 +596,39 @@ struct LiveHost::State {
     }
     // Saved only over the text the host knows: a hand edit it has not read yet is read and put
     // in force instead, and one that is not a valid layout is left for the person to mend.
-    boost::asio::post(
-        workers.files, [this, token = token(), file = options.layoutFile, layout = changing->layout,
-                        known = layoutText, invalid = layoutTextInvalid] {
-          std::optional<std::string> error;
-          std::optional<std::string> now = readLayoutText(file);
-          const bool edited = now != known;
-          if (edited) {
-            error = "the layout file " + file.string() +
-                    " was changed by hand since the host read it; that change is applied instead";
-          } else if (invalid) {
-            error = "the layout file " + file.string() +
-                    " holds a hand edit that is not a valid layout; mend or remove it first";
-          } else {
-            try {
-              saveLayoutFile(file, layout);
-              now = readLayoutText(file);
-            } catch (const std::exception& e) {
-              error = e.what();
-            }
-          }
-          onLoop(token, [this, error, edited, now = std::move(now)] {
-            if (edited) {
-              layoutFileRead(now);
-            } else if (!error) {
-              layoutText = now;
-            }
-            saved(error);
-          });
-        });
+    boost::asio::post(workers.files,
+                      [this, token = token(), file = options.layoutFile, layout = changing->layout,
+                       known = layoutText, invalid = layoutTextInvalid] {
+                        std::optional<std::string> error;
+                        std::optional<std::string> now = readLayoutText(file);
+                        const bool edited = now != known;
+                        if (edited) {
+                          error = views::tr(
+                              "the layout file %@ was changed by hand since the host read it; that "
+                              "change is applied instead",
+                              {file.string()});
+                        } else if (invalid) {
+                          error = views::tr(
+                              "the layout file %@ holds a hand edit that is not a valid layout; "
+                              "mend or remove it first",
+                              {file.string()});
+                        } else {
+                          try {
+                            saveLayoutFile(file, layout);
+                            now = readLayoutText(file);
+                          } catch (const std::exception& e) {
+                            error = e.what();
+                          }
+                        }
+                        onLoop(token, [this, error, edited, now = std::move(now)] {
+                          if (edited) {
+                            layoutFileRead(now);
+                          } else if (!error) {
+                            layoutText = now;
+                          }
+                          saved(error);
+                        });
+                      });
   }
 
   void saved(const std::optional<std::string>& error) {

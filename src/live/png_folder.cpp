@@ -7,6 +7,7 @@
 
 #include "live/file_replace.hpp"
 #include "live/owned_path.hpp"
+#include "views/translated_text.hpp"
 
 namespace orvane::live {
 namespace {
@@ -27,7 +28,8 @@ void writePngFile(const fs::path& folder, std::string_view id, std::string_view 
     // lost when one is cut by a crash.
     replaceFileAt(dir.get(), name, png, Replacement{false, 0600});
   } catch (const std::exception& e) {
-    throw std::runtime_error("cannot write " + (folder / name).string() + ": " + e.what());
+    throw std::runtime_error(
+        views::tr("cannot write %@: %@", {(folder / name).string(), e.what()}));
   }
 }
 

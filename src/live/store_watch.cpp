@@ -342,8 +342,8 @@ struct StoreWatch::Impl : std::enable_shared_from_this<Impl> {
     descriptor.close(ignored);
     watches.clear();
     for (auto& names : links) names.clear();
-    // TRANSLATORS: why the store cannot be watched.
     notice(
+        // TRANSLATORS: why the store cannot be watched.
         views::tr("cannot watch the store for changes (%@); looking for changes about once a "
                   "second instead",
                   {limitReason(error)}));

@@ -1,9 +1,12 @@
 // The JSON routes: the bundle, the placed widgets, their view trees and tap regions, the layout,
 // taps and the host's notices.
+#include "host/store_document.hpp"
 #include "live/layout.hpp"
 #include "records/json_writer.hpp"
+#include "web/entity_tags.hpp"
 #include "web/handlers.hpp"
 #include "web/notices_json.hpp"
+#include "web/pulled_body.hpp"
 #include "web/responses.hpp"
 #include "web/tap_request.hpp"
 #include "web/widget_json.hpp"
@@ -12,6 +15,17 @@ namespace orvane::web {
 namespace {
 
 constexpr std::string_view kNotPlaced = "no widget with this id is placed";
+
+// The store report's parts, read as the answer is sent.
+class DocumentParts : public PulledBody::Source {
+ public:
+  explicit DocumentParts(std::shared_ptr<const host::StoreDocument> document)
+      : reader_(std::move(document)) {}
+  bool next(std::string& out) override { return reader_.next(out); }
+
+ private:
+  host::StoreDocument::Reader reader_;
+};
 
 }  // namespace
 
@@ -95,13 +109,36 @@ void tap(const Exchange& exchange) {
   if (!placed) return exchange.fail(http::status::not_found, kNotPlaced);
 }
 
+// The report is tagged with its generation: a page that holds the current one is told so (304)
+// without the document, which is tens of megabytes for a large store.
 void serveStore(const Exchange& exchange) {
-  exchange.server().storeReports.document([exchange](std::shared_ptr<const std::string> document) {
+  const auto asked = exchange.request().find(http::field::if_none_match);
+  std::string ifNoneMatch =
+      asked != exchange.request().end() ? std::string(asked->value()) : std::string();
+  const auto held = [ifNoneMatch = std::move(ifNoneMatch)](std::uint64_t generation) {
+    return !ifNoneMatch.empty() && noneMatchNames(ifNoneMatch, entityTag(generation));
+  };
+  exchange.server().storeReports.ask(held, [exchange](std::optional<StoreReports::Answer> report) {
     if (!exchange.server().live) return;
-    if (!document) {
+    if (!report) {
       return exchange.fail(http::status::internal_server_error, "the store cannot be checked");
     }
-    exchange.respond(jsonAnswer(exchange.request(), *document));
+    const std::string tag = entityTag(report->generation);
+    const auto& request = exchange.request();
+    if (!report->document) {
+      Response response = answer(request, http::status::not_modified, kJson, "");
+      response.set(http::field::etag, tag);
+      response.set(http::field::cache_control, "no-cache");
+      response.erase(http::field::content_type);
+      response.erase(http::field::content_length);
+      return exchange.respond(std::move(response));
+    }
+    PulledResponse response = pulledAnswer(request, http::status::ok, kJson,
+                                           std::make_shared<DocumentParts>(report->document));
+    response.set(http::field::etag, tag);
+    // Kept, but asked again each time: the tag says whether it is still current.
+    response.set(http::field::cache_control, "no-cache");
+    exchange.respondPulled(std::move(response));
   });
 }
 

@@ -23,6 +23,10 @@ void Exchange::respond(Response response) const {
   asker_->respond(std::move(response));
 }
 
+void Exchange::respondPulled(PulledResponse response) const {
+  asker_->respondPulled(std::move(response));
+}
+
 void Exchange::fail(http::status status, std::string_view text) const {
   respond(errorAnswer(request(), status, text));
 }

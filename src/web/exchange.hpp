@@ -5,6 +5,7 @@
 #include <string>
 
 #include "web/http.hpp"
+#include "web/pulled_body.hpp"
 #include "web/server_context.hpp"
 
 namespace orvane::web {
@@ -18,6 +19,8 @@ class Asker {
   virtual const Request& request() const = 0;
   // The answer. Only the first one counts; later ones are dropped.
   virtual void respond(Response response) = 0;
+  // The same for an answer whose body is made while it is sent.
+  virtual void respondPulled(PulledResponse response) = 0;
   // Turns the connection into an event stream, which is then the answer.
   virtual void openEventStream() = 0;
 };
@@ -35,6 +38,7 @@ class Exchange {
 
   // Sends the answer. Called once.
   void respond(Response response) const;
+  void respondPulled(PulledResponse response) const;
   void fail(http::status status, std::string_view text) const;
   // Turns the connection into an event stream.
   void openEventStream() const;

@@ -52,8 +52,8 @@ std::optional<int> startServer(boost::asio::io_context& loop, live::LiveHost& li
     serverOptions.port = options.port;
     server.emplace(loop, live, serverOptions);
   } catch (const boost::system::system_error& e) {
-    // TRANSLATORS: the port, then the system's reason.
     err << "orvane-widgets: "
+        // TRANSLATORS: the port, then the system's reason.
         << host::tr("cannot listen on 127.0.0.1:%@: %@",
                     {std::to_string(options.port), oneLine(e.code().message())})
         << '\n';

@@ -119,8 +119,26 @@ void Session::send(Response response, bool closeAfter) {
                     });
 }
 
+void Session::respondPulled(PulledResponse response) {
+  if (closed_ || answered_) return;
+  const bool closeAfter = !response.keep_alive();
+  sendPulled(std::move(response), closeAfter);
+}
+
+void Session::sendPulled(PulledResponse response, bool closeAfter) {
+  answered_ = true;
+  if (closeAfter) response.keep_alive(false);
+  sendingPulled_ = std::make_shared<PulledResponse>(std::move(response));
+  stream_.expires_after(kSendTimeout);
+  http::async_write(stream_, *sendingPulled_,
+                    [self = shared_from_this(), closeAfter](beast::error_code ec, std::size_t) {
+                      self->onSent(ec, closeAfter);
+                    });
+}
+
 void Session::onSent(beast::error_code ec, bool closeAfter) {
   sending_.reset();
+  sendingPulled_.reset();
   if (closed_) return;
   if (ec) return close();
   if (closeAfter) return closeAtOnce_ ? close() : closeGently();

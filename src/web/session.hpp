@@ -26,6 +26,7 @@ class Session : public Connection, public Asker, public std::enable_shared_from_
   ServerContext& server() const override { return *server_; }
   const Request& request() const override { return parser_->get(); }
   void respond(Response response) override;
+  void respondPulled(PulledResponse response) override;
   // Hands the connection to an event stream; this session ends.
   void openEventStream() override;
 
@@ -39,6 +40,7 @@ class Session : public Connection, public Asker, public std::enable_shared_from_
   // connection is closed after the answer.
   void refuse(const Refusal& refusal);
   void send(Response response, bool closeAfter);
+  void sendPulled(PulledResponse response, bool closeAfter);
   void onSent(beast::error_code ec, bool closeAfter);
   // Stops sending and reads what the client still sends until it closes (or briefly), so that
   // unread bytes do not reset the connection before the client has read the answer.
@@ -51,6 +53,7 @@ class Session : public Connection, public Asker, public std::enable_shared_from_
   std::shared_ptr<ServerContext> server_;
   RouteMatch route_;
   std::shared_ptr<Response> sending_;
+  std::shared_ptr<PulledResponse> sendingPulled_;
   bool answered_ = false;  // the current request has its answer (or is being answered)
   bool closed_ = false;
   bool closeAtOnce_ = false;  // after the answer under way, without waiting for the client

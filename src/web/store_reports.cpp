@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "host/held_check.hpp"
+#include "host/store_document.hpp"
 #include "timelines/feed_highlights.hpp"
 #include "timelines/news_digest.hpp"
 #include "timelines/todo_focus.hpp"
@@ -61,28 +62,26 @@ void StoreReports::stop() {
 }
 
 void StoreReports::changed(const live::ChangeSet& changes) {
-  boost::asio::post(pool_, [this, changes] {
-    made_.reset();
-    tell(*check_, changes);
-  });
+  boost::asio::post(pool_, [this, changes] { tell(*check_, changes); });
 }
 
-void StoreReports::document(std::function<void(std::shared_ptr<const std::string>)> done) {
-  boost::asio::post(pool_, [this, token = std::weak_ptr<bool>(alive_), done = std::move(done)] {
+void StoreReports::ask(std::function<bool(std::uint64_t)> held,
+                       std::function<void(std::optional<Answer>)> done) {
+  boost::asio::post(pool_, [this, token = std::weak_ptr<bool>(alive_), held = std::move(held),
+                            done = std::move(done)] {
     if (token.expired()) return;
-    std::shared_ptr<const std::string> made = made_;
-    if (!made) {
-      *busy_ = true;
-      try {
-        made = std::make_shared<const std::string>(check_->document());
-        made_ = made;
-      } catch (const std::exception&) {
-        made.reset();
-      }
-      *busy_ = false;
+    std::optional<Answer> answer;
+    *busy_ = true;
+    try {
+      answer.emplace();
+      answer->generation = check_->update();
+      if (!held(answer->generation)) answer->document = check_->document();
+    } catch (const std::exception&) {
+      answer.reset();
     }
-    boost::asio::post(loop_, [token, done, made] {
-      if (!token.expired()) done(made);
+    *busy_ = false;
+    boost::asio::post(loop_, [token, done, answer = std::move(answer)] {
+      if (!token.expired()) done(answer);
     });
   });
 }

@@ -17,7 +17,6 @@ screenshot of the sway desktop for the README.
 import http.client
 import json
 import os
-import pwd
 import re
 import shutil
 import signal
@@ -31,9 +30,10 @@ import time
 import urllib.request
 import zlib
 
+import headless_desktops
+
 NOW = "2026-06-01T10:00:00Z"
 BACKGROUND = (0x20, 0x40, 0x60)
-TEST_USER = "orvane-desk"
 problems = []
 
 
@@ -163,6 +163,15 @@ class Host:
         self.err.seek(0)
         return self.err.read()
 
+    def ends_on_sigterm(self):
+        status, took = self.stop()
+        check(status == 0 and took < 2, f"SIGTERM: status {status} after {took:.2f} s")
+
+    def kill(self):
+        """Ends a host a failed check left running, and shows what it said."""
+        self.process.kill()
+        print(self.stderr(), file=sys.stderr)
+
 
 class EventStream:
     """The host's /events, read as they come on a thread of its own: (event, data) pairs."""
@@ -273,77 +282,16 @@ def wait_for(condition, what, patience=5.0):
 
 # --- sway --------------------------------------------------------------------------------------
 
-def as_test_user():
-    """The command prefix that runs sway unprivileged (sway refuses root)."""
-    if os.geteuid() != 0:
-        return [], None
-    try:
-        pwd.getpwnam(TEST_USER)
-    except KeyError:
-        subprocess.run(["useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin",
-                        TEST_USER], check=True)
-    return ["runuser", "-u", TEST_USER, "--"], pwd.getpwnam(TEST_USER)
-
-
-class Sway:
+class Sway(headless_desktops.Sway):
     def __init__(self, scratch):
-        prefix, user = as_test_user()
-        self.runtime = tempfile.mkdtemp(prefix="desk-sway-", dir="/tmp")
-        config = os.path.join(self.runtime, "config")
-        with open(config, "w") as f:
-            f.write("output * bg #%02x%02x%02x solid_color\n" % BACKGROUND)
-            f.write("default_border none\n")
-        if user:
-            for path in (self.runtime, config):
-                os.chown(path, user.pw_uid, user.pw_gid)
-        os.chmod(self.runtime, 0o700)
-        env = {"PATH": "/usr/bin:/bin", "XDG_RUNTIME_DIR": self.runtime, "HOME": self.runtime,
-               "WLR_BACKENDS": "headless", "WLR_RENDERER": "pixman", "WLR_LIBINPUT_NO_DEVICES": "1"}
-        self.log = open(os.path.join(scratch, "sway.log"), "w")
-        self.process = subprocess.Popen(prefix + ["env", "-i"] +
-                                        [f"{k}={v}" for k, v in env.items()] +
-                                        ["sway", "-c", config], stdout=self.log, stderr=self.log,
-                                        cwd="/tmp")
-        deadline = time.monotonic() + 10
-        while not self.sockets() and time.monotonic() < deadline:
-            time.sleep(0.1)
-        if not self.sockets():
-            raise SystemExit("sway did not start (see " + self.log.name + ")")
-        self.display = "wayland-1" if os.path.exists(os.path.join(self.runtime, "wayland-1")) \
-            else next(n for n in os.listdir(self.runtime) if re.fullmatch(r"wayland-\d+", n))
-
-    def sockets(self):
-        return [n for n in os.listdir(self.runtime) if n.startswith("sway-ipc")] and \
-            [n for n in os.listdir(self.runtime) if re.fullmatch(r"wayland-\d+", n)]
-
-    def env(self):
-        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-        ipc = next(n for n in os.listdir(self.runtime) if n.startswith("sway-ipc"))
-        env.update(XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=self.display,
-                   SWAYSOCK=os.path.join(self.runtime, ipc))
-        return env
-
-    def msg(self, *words):
-        return subprocess.run(["swaymsg"] + list(words), env=self.env(), check=True,
-                              capture_output=True, text=True, timeout=10).stdout
+        super().__init__(scratch, BACKGROUND)
 
     def shot(self, output="HEADLESS-1", keep=None):
-        data = subprocess.run(["grim", "-o", output, "-"], env=self.env(), check=True,
-                              capture_output=True).stdout
+        data = self.screenshot(output)
         if keep:
             with open(keep, "wb") as f:
                 f.write(data)
         return read_png(data)
-
-    def stop(self):
-        # Asked to exit, sway ends at once; SIGTERM takes it two seconds.
-        subprocess.run(["swaymsg", "exit"], env=self.env(), capture_output=True, timeout=10)
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-        shutil.rmtree(self.runtime, ignore_errors=True)
 
 
 class VirtualPointer:
@@ -531,13 +479,11 @@ def sway_session(program, source, scratch, picture):
         else:
             check(False, "foot (a Wayland terminal, installed with sway) is missing")
 
-        status, took = host.stop()
-        check(status == 0 and took < 2, f"SIGTERM: status {status} after {took:.2f} s")
+        host.ends_on_sigterm()
         host = None
     finally:
         if host:
-            host.process.kill()
-            print(host.stderr(), file=sys.stderr)
+            host.kill()
         sway.stop()
 
 
@@ -619,7 +565,7 @@ class NestedSway(Sway):
     windows, so each output keeps its size while others come and go, as screens do."""
 
     def __init__(self, outer, scratch):
-        prefix, user = as_test_user()
+        prefix, user = headless_desktops.as_test_user()
         self.outer = outer
         outer.msg('for_window [app_id="wlroots"] floating enable')
         self.runtime = tempfile.mkdtemp(prefix="desk-nested-", dir="/tmp")
@@ -732,13 +678,11 @@ def nested_outputs_session(program, source, scratch):
         stands(agents, output, (40, 30))
         stands(todo, output, todo_at)
 
-        status, took = host.stop()
-        check(status == 0 and took < 2, f"SIGTERM: status {status} after {took:.2f} s")
+        host.ends_on_sigterm()
         host = None
     finally:
         if host:
-            host.process.kill()
-            print(host.stderr(), file=sys.stderr)
+            host.kill()
         if nested:
             nested.stop()
         outer.stop()
@@ -747,17 +691,10 @@ def nested_outputs_session(program, source, scratch):
 # --- X11 -------------------------------------------------------------------------------------
 
 def x11_session(program, source, scratch):
-    display = ":%d" % (90 + os.getpid() % 500)
-    server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    env["DISPLAY"] = display
+    server = headless_desktops.Xvfb(1280, 720)
+    env = server.env()
     bus = SessionBus(scratch)
     env["DBUS_SESSION_BUS_ADDRESS"] = bus.address
-    for _ in range(50):
-        if subprocess.run(["xprop", "-root"], env=env, capture_output=True).returncode == 0:
-            break
-        time.sleep(0.1)
     store = os.path.join(scratch, "x11-store")
     shutil.copytree(os.path.join(source, "examples", "store"), store)
     layout = os.path.join(scratch, "x11-layout.json")
@@ -863,21 +800,17 @@ def x11_session(program, source, scratch):
         events = None
 
         # The X server going away ends the host with one line and status 1.
-        server.terminate()
-        server.wait()
+        server.stop()
         status = host.process.wait(timeout=10)
         lines = [l for l in host.stderr().splitlines() if l.strip()]
         check(status == 1 and len(lines) == 1, f"display lost: status {status}, said {lines}")
         host = None
     finally:
         if host:
-            host.process.kill()
-            print(host.stderr(), file=sys.stderr)
+            host.kill()
         if events:
             events.close()
-        if server.poll() is None:
-            server.terminate()
-            server.wait()
+        server.stop()
         bus.stop()
 
 

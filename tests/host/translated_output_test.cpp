@@ -117,6 +117,14 @@ TEST_F(InTheirLanguage, ListShowsTheTranslatedDisplayNamesAndDescriptions) {
     EXPECT_NE(std::string_view(g["description"].get_string()),
               std::string_view(e["description"].get_string()));
     EXPECT_EQ(std::string_view(g["kind"].get_string()), std::string_view(e["kind"].get_string()));
+    // The configuration's title, for the widgets configured by an intent.
+    std::string_view title;
+    if (e["intent"]["title"].get_string().get(title) == simdjson::SUCCESS) {
+      EXPECT_EQ(title, "Configuration");
+      EXPECT_EQ(std::string_view(g["intent"]["title"].get_string()), de.format(title));
+      EXPECT_NE(de.format(title), title) << "the catalogue translates it";
+      EXPECT_EQ(std::string_view(g["intent"]["type"].get_string()), "ConfigurationAppIntent");
+    }
   }
 }
 

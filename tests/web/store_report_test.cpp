@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -15,6 +16,7 @@
 
 #include "http_client.hpp"
 #include "live_server.hpp"
+#include "serve_process.hpp"
 #include "serve_store.hpp"
 #include "support/run_host.hpp"
 #include "support/tiny_png.hpp"
@@ -193,6 +195,69 @@ TEST_P(StoreReport, IsWhatCheckPrintsAfterEveryChange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, StoreReport, ::testing::Values(1u, 2u, 3u));
+
+// Through the program itself: the report's tag holds while what it says holds, a record written
+// again with the same verdict beside a change the widgets show included; the tag a page holds
+// then gets 304 and no body; a verdict that changes gives a new tag and the new document. HTTP/1.0
+// gets the same document, ended by the close.
+TEST(StoreReportTag, HoldsUntilAVerdictChanges) {
+  using namespace std::chrono_literals;
+  TempStore store;
+  fillServeStore(store);
+  ServeProcess serve(hostArguments(store, kServeStart, {"serve", "--port", "0"}));
+  const auto line = serve.firstLine();
+  ASSERT_TRUE(line) << serve.errors();
+  const auto port = static_cast<std::uint16_t>(std::stoi(line->substr(line->rfind(':') + 1)));
+  const auto cold = [&] {
+    return runHostProgram(hostArguments(store, kServeStart, {"check", "--json"})).out;
+  };
+
+  const auto first = httpRequest(port, "GET", "/api/store");
+  ASSERT_EQ(first.status, 200);
+  EXPECT_EQ(first.body + "\n", cold());
+  const std::string tag = first.header("etag");
+  ASSERT_TRUE(tag.size() > 2 && tag.front() == '"' && tag.back() == '"') << tag;
+  EXPECT_EQ(first.header("cache-control"), "no-cache");
+
+  const auto same = httpRequest(port, "GET", "/api/store", {{"If-None-Match", tag}});
+  EXPECT_EQ(same.status, 304);
+  EXPECT_EQ(same.body, "");
+  EXPECT_EQ(same.header("etag"), tag);
+
+  // One item written again as it was, another retitled: the widget moves, the report does not.
+  const std::string feed = "/api/widgets/FeedHighlightsWidget-systemMedium";
+  const std::string version = jsonAt(httpRequest(port, "GET", feed).body, "/version");
+  store.write("AIFeedWidgetSummaries/one.json", feedItemJson(1, "First item"));
+  store.write("AIFeedWidgetSummaries/two.json", feedItemJson(2, "Second item, retitled"));
+  std::string now = version;
+  for (int i = 0; i < 500 && now == version; ++i) {
+    std::this_thread::sleep_for(20ms);
+    now = jsonAt(httpRequest(port, "GET", feed).body, "/version");
+  }
+  ASSERT_NE(now, version) << "the writes were not seen";
+  const auto still = httpRequest(port, "GET", "/api/store", {{"If-None-Match", tag}});
+  EXPECT_EQ(still.status, 304);
+  EXPECT_EQ(still.header("etag"), tag);
+
+  store.write("AIFeedWidgetSummaries/two.json", "{\"title\": 2}");
+  HttpReply changed;
+  for (int i = 0; i < 250; ++i) {
+    changed = httpRequest(port, "GET", "/api/store", {{"If-None-Match", tag}});
+    if (changed.status != 304) break;
+    std::this_thread::sleep_for(20ms);
+  }
+  ASSERT_EQ(changed.status, 200);
+  EXPECT_NE(changed.header("etag"), tag);
+  EXPECT_EQ(changed.body + "\n", cold());
+
+  const auto old = rawRequest(
+      port, "GET /api/store HTTP/1.0\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n");
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->status, 200);
+  EXPECT_EQ(old->body + "\n", cold());
+  EXPECT_EQ(old->header("etag"), changed.header("etag"));
+  EXPECT_EQ(serve.end(SIGTERM), 0);
+}
 
 }  // namespace
 }  // namespace orvane::testing

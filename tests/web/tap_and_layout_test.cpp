@@ -15,6 +15,7 @@
 #include "serve_process.hpp"
 #include "serve_store.hpp"
 #include "support/run_host.hpp"
+#include "support/shipped_translations.hpp"
 
 namespace orvane::testing {
 namespace {
@@ -155,9 +156,11 @@ struct ServeWithPrograms {
     std::ofstream(bin / name) << "#!/bin/sh\n" << body << "\n";
     std::filesystem::permissions(bin / name, std::filesystem::perms::owner_all);
   }
-  // Starts it; its port.
-  std::uint16_t start() {
-    process.emplace(args, std::vector<std::string>{"PATH=" + bin.string() + ":/usr/bin:/bin"});
+  // Starts it, with these environment entries too; its port.
+  std::uint16_t start(const std::vector<std::string>& environment = {}) {
+    std::vector<std::string> entries{"PATH=" + bin.string() + ":/usr/bin:/bin"};
+    entries.insert(entries.end(), environment.begin(), environment.end());
+    process.emplace(args, entries);
     const auto line = process->firstLine();
     if (!line) {
       ADD_FAILURE() << process->errors();
@@ -225,6 +228,7 @@ struct HandlerCase {
   const char* name;
   const char* xdgMime;  // the fake xdg-mime's script
   bool told;
+  const char* language = "";  // the host's, when not English: the notice is in it
 };
 class NoLinkHandler : public ::testing::TestWithParam<HandlerCase> {};
 
@@ -234,9 +238,17 @@ TEST_P(NoLinkHandler, IsToldOnceOnStandardErrorAndAsANotice) {
   const auto asked = serve.store.root() / "asked";
   serve.program("xdg-mime", "echo \"$@\" > '" + asked.string() + "'\n" + c.xdgMime);
   serve.program("xdg-open", "exit 3");
-  const auto port = serve.start();
+  const std::string language = c.language;
+  const auto port = serve.start({"LANGUAGE=" + language});
   ASSERT_NE(port, 0);
-  const std::string text = "No application opens orvane:// links here; taps are shown only";
+  const std::string english = "No application opens orvane:// links here; taps are shown only";
+  const std::string text =
+      language.empty()
+          ? english
+          : std::string(orvane::testing::shippedTranslations(language).format(english));
+  if (!language.empty()) {
+    EXPECT_NE(text, english) << "the catalogue translates it";
+  }
   const std::string told = R"({"notices":[{"key":"opener","text":")" + text + R"("}]})";
   // The question is asked while the widgets are first drawn, long before the first line.
   std::string notices;
@@ -257,7 +269,9 @@ TEST_P(NoLinkHandler, IsToldOnceOnStandardErrorAndAsANotice) {
 
 INSTANTIATE_TEST_SUITE_P(Taps, NoLinkHandler,
                          ::testing::Values(HandlerCase{"nothing_registered", "exit 0", true},
-                                           HandlerCase{"registered", "echo orvane.desktop", false}),
+                                           HandlerCase{"registered", "echo orvane.desktop", false},
+                                           HandlerCase{"nothing_registered_told_in_german",
+                                                       "exit 0", true, "de"}),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(Layouts, AValidLayoutIsSavedPutInForceAndAnswered) {

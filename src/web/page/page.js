@@ -173,9 +173,27 @@ function storeTrouble(report) {
   return found;
 }
 
+// The report is large for a large store: asked for with the tag of the one last read, it is
+// read and parsed again only when the host says it changed (a 304 leaves everything as it is).
+let storeTag = null;
 async function reloadStore() {
-  const report = await getOptionalJson('/api/store');
-  storeNotices = report ? storeTrouble(report) : [];
+  const headers = storeTag ? { 'If-None-Match': storeTag } : {};
+  const response = await fetch('/api/store', { cache: 'no-store', headers });
+  if (response.status === 304) return;
+  if (response.status === 404) {
+    storeTag = null;
+    storeNotices = [];
+    showNotices();
+    return;
+  }
+  if (!response.ok) {
+    const error = new Error(t("{0}: the host answered {1}", '/api/store', response.status));
+    error.status = response.status;
+    throw error;
+  }
+  const report = await response.json();
+  storeTag = response.headers.get('ETag');
+  storeNotices = storeTrouble(report);
   showNotices();
 }
 

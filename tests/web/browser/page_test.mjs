@@ -276,6 +276,19 @@ try {
     await until('the notice gone', async () => !(await notices.isVisible()));
   });
 
+  await check('the store report is asked for with the tag last read, and a 304 leaves the notices as they are', async () => {
+    const answers = [];
+    const seen = (response) => {
+      if (new URL(response.url()).pathname !== '/api/store') return;
+      answers.push({ status: response.status(), asked: response.request().headers()['if-none-match'] ?? null });
+    };
+    page.on('response', seen);
+    await until('a store report answered 304', async () => answers.some((a) => a.status === 304), 15000);
+    page.off('response', seen);
+    if (!answers.find((a) => a.status === 304).asked) throw new Error('a 304 that was not asked for with a tag');
+    if (await page.locator('#notices').isVisible()) throw new Error('a notice after an unchanged report');
+  });
+
   await check('a store without its container is said so, with the folder looked for', async () => {
     const empty = join(root, 'empty');
     mkdirSync(join(empty, 'containers'), { recursive: true });
