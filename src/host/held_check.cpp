@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <system_error>
-#include <unordered_map>
 #include <utility>
 
 #include "host/check_output.hpp"
@@ -136,9 +135,8 @@ bool HeldCheck::judge(const Folder& folder, HeldFiles& files, HeldFiles::File& f
   if (names) {
     if (!sameThumbnail) {
       if (known && file.namesThumbnail) files.garbage += file.thumbnailLength;
-      file.thumbnailAt = static_cast<std::uint32_t>(files.pool.size());
+      file.thumbnailAt = files.append(*judged.thumbnail);
       file.thumbnailLength = static_cast<std::uint32_t>(judged.thumbnail->size());
-      files.pool.append(*judged.thumbnail);
     }
     if (thumbnailSkipped) files.thumbnailsSkipped += 1;
     file.thumbnailSkip = files.keep(std::move(thumbnailSkipped));
@@ -154,13 +152,24 @@ bool HeldCheck::judge(const Folder& folder, HeldFiles& files, HeldFiles::File& f
 bool HeldCheck::relist(Folder& folder) {
   const fs::path directory = group_.location.root / group_.id / folder.name;
   const HeldFiles& old = *folder.files;
-  std::unordered_map<std::string_view, std::size_t> held;
-  held.reserve(old.files.size());
-  for (std::size_t i = 0; i < old.files.size(); ++i) held.emplace(old.nameOf(old.files[i]), i);
+  // The files held, by name: indices in name order, looked up by halving.
+  std::vector<std::uint32_t> byName(old.files.size());
+  for (std::size_t i = 0; i < byName.size(); ++i) byName[i] = static_cast<std::uint32_t>(i);
+  const auto nameAt = [&](std::uint32_t i) { return old.nameOf(old.files[i]); };
+  std::sort(byName.begin(), byName.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return nameAt(a) < nameAt(b); });
+  const auto heldAs = [&](std::string_view name) -> std::optional<std::uint32_t> {
+    const auto found = std::lower_bound(
+        byName.begin(), byName.end(), name,
+        [&](std::uint32_t i, std::string_view wanted) { return nameAt(i) < wanted; });
+    if (found == byName.end() || nameAt(*found) != name) return std::nullopt;
+    return *found;
+  };
 
   // Made anew, as a document being read may share the old one.
   auto files = std::make_shared<HeldFiles>();
   files->files.reserve(old.files.size());
+  files->pool.reserve(old.pool.size() - old.garbage);
   std::vector<std::pair<std::size_t, bool>> toJudge;  // index, whether it holds a verdict
   bool changed = false;
   std::size_t links = 0;
@@ -172,10 +181,10 @@ bool HeldCheck::relist(Folder& folder) {
       const std::size_t at = files->files.size();
       changed = changed || at >= old.files.size() || old.nameOf(old.files[at]) != name;
       HeldFiles::File file;
-      const auto found = held.find(name);
-      const bool known = found != held.end();
+      const std::optional<std::uint32_t> found = heldAs(name);
+      const bool known = found.has_value();
       if (known) {
-        const HeldFiles::File& was = old.files[found->second];
+        const HeldFiles::File& was = old.files[*found];
         file = was;
         file.skip = files->keep(was.skip == HeldFiles::kUsed ? nullptr : old.reasons[was.skip - 1]);
         file.thumbnailSkip = files->keep(
@@ -192,7 +201,7 @@ bool HeldCheck::relist(Folder& folder) {
       file.nameAt = static_cast<std::uint32_t>(files->pool.size());
       file.nameLength = static_cast<std::uint8_t>(name.size());
       files->pool.append(name);
-      const bool keep = known && folder.listed && !link && !old.files[found->second].link &&
+      const bool keep = known && folder.listed && !link && !old.files[*found].link &&
                         !folder.pending.contains(std::string(name));
       if (!keep) toJudge.emplace_back(at, known);
       files->files.push_back(file);
@@ -204,6 +213,9 @@ bool HeldCheck::relist(Folder& folder) {
   for (const auto& [at, known] : toJudge) {
     changed = judge(folder, *files, files->files[at], known) || changed;
   }
+  // Held for long: no room beyond what it holds.
+  files->files.shrink_to_fit();
+  files->pool.shrink_to_fit();
   folder.files = std::move(files);
   folder.links = links;
   folder.listed = true;
@@ -333,7 +345,9 @@ std::uint64_t HeldCheck::update() {
   writeCheckJSON(w, report, kept);
   if (changed || !frame_ || *frame_ != w.text() || gaps != gaps_) {
     ++generation_;
-    frame_ = std::make_shared<const std::string>(w.take());
+    std::string frame = w.take();
+    frame.shrink_to_fit();
+    frame_ = std::make_shared<const std::string>(std::move(frame));
     gaps_ = std::move(gaps);
   }
   return generation_;

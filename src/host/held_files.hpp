@@ -41,6 +41,9 @@ struct HeldFiles {
   std::uint32_t keep(std::shared_ptr<const Skip> why);
   // The verdict `skip` names is no longer used.
   void drop(std::uint32_t skip);
+  // Appends `text` to the pool and gives where it starts. The pool grows by a little at a time:
+  // doubling it would leave megabytes unused in a large folder.
+  std::uint32_t append(std::string_view text);
 
   std::vector<File> files;
   std::string pool;
