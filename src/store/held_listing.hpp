@@ -217,9 +217,11 @@ class HeldListing {
 
   // Lists the directory from its start until the placed file `through` has been seen, and places
   // every unplaced file met on the way; those not met lie after it. Should the listing not be what
-  // is held (a change not yet told), the whole directory is listed again instead.
+  // is held (a change not yet told), the whole directory is listed again instead, and false is
+  // returned; else the indices the files were placed at are newlyPlaced().
   template <class Read>
-  void placeThrough(std::size_t through, Read&& read) {
+  bool placeThrough(std::size_t through, Read&& read) {
+    newlyPlaced_.clear();
     held::DirectoryReader dir(directory_);
     std::unordered_map<HeldNameView, std::size_t, HeldNameHash> waiting;  // unplaced, by name
     waiting.reserve(unplaced_.size());
@@ -244,32 +246,39 @@ class HeldListing {
     }
     if (!seen) {  // the listing is not what is held
       relist(read, true);
-      return;
+      return false;
     }
-    std::vector<File> merged;
-    std::vector<std::uint8_t> prints;
-    merged.reserve(placed_.size() + inserts.size());
-    prints.reserve(placed_.size() + inserts.size());
-    std::size_t at = 0;
-    const auto keep = [&] {
-      prints.push_back(prints_[at]);
-      merged.push_back(std::move(placed_[at++]));
-    };
-    for (const auto& [before, u] : inserts) {
-      while (at < before) keep();
-      prints.push_back(printOf(held(unplaced_[u])));
-      merged.push_back(std::move(unplaced_[u]));
+    // Merged in place from the back: only the files after the first one placed move, and room is
+    // made for a few more at a time.
+    const std::size_t old = placed_.size(), size = old + inserts.size();
+    if (placed_.capacity() < size) placed_.reserve(size + size / 64 + 16);
+    placed_.resize(size);
+    prints_.resize(size);
+    std::size_t to = size, from = old;
+    for (std::size_t k = inserts.size(); k-- > 0;) {
+      const auto& [before, u] = inserts[k];
+      while (from > before) {
+        --from;
+        --to;
+        placed_[to] = std::move(placed_[from]);
+        prints_[to] = prints_[from];
+      }
+      --to;
+      prints_[to] = printOf(held(unplaced_[u]));
+      placed_[to] = std::move(unplaced_[u]);
     }
-    while (at < placed_.size()) keep();
-    placed_ = std::move(merged);
-    prints_ = std::move(prints);
+    for (std::size_t k = 0; k < inserts.size(); ++k) newlyPlaced_.push_back(inserts[k].first + k);
     if (!inserts.empty()) ++placedGeneration_;
     std::vector<std::size_t> placedNow;
     for (std::size_t u = 0; u < met.size(); ++u) {
       if (met[u]) placedNow.push_back(u);
     }
     drop(unplaced_, placedNow, false);
+    return true;
   }
+
+  // Where the last placeThrough that did not list again placed files, in increasing order.
+  const std::vector<std::size_t>& newlyPlaced() const { return newlyPlaced_; }
 
   // Lists the whole directory again, every file in its place; files found with the same name and
   // inode keep their payloads, the rest are read.
@@ -492,6 +501,7 @@ class HeldListing {
   bool links_ = false;       // a symbolic link may be among the files
   std::uint64_t placedGeneration_ = 0;
   std::vector<std::size_t> refreshedPlaced_;
+  std::vector<std::size_t> newlyPlaced_;
   // A byte's print of every placed file's name, beside it: a name is looked for among these
   // first, so that looking for one (a file just made, say) does not walk every file and name.
   std::vector<std::uint8_t> prints_;

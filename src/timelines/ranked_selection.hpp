@@ -109,7 +109,8 @@ class HeldRanking final : public store::HeldStore::Kept {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
       Top top = rank();
       if (const auto through = placing(top)) {
-        listing_.placeThrough(*through, read);
+        const bool followed = leadersGeneration_ == listing_.placedGeneration();
+        if (listing_.placeThrough(*through, read) && followed) placedAmong();
         top = rank();
       }
       if (undecided(top)) {
@@ -214,6 +215,11 @@ class HeldRanking final : public store::HeldStore::Kept {
   // The leaders stay the first ones of the placed candidates in the stable order.
   void fileChanged(std::size_t file) {
     std::erase_if(leaders_, [&](const Leader& l) { return l.file == file; });
+    join(file);
+  }
+
+  // The candidates of the placed file `file` join the leaders where they rank ahead of the last.
+  void join(std::size_t file) {
     std::uint32_t c = 0;
     for (const Key& key : listing_.placed()[file].payload) {
       const Leader l{key, static_cast<std::uint32_t>(file), c++};
@@ -224,6 +230,21 @@ class HeldRanking final : public store::HeldStore::Kept {
         allLeaders_ = false;
       }
     }
+  }
+
+  // Unplaced files were placed among the placed ones (listing_.newlyPlaced()): the leaders move
+  // along with the files they are of, and the files placed join them.
+  void placedAmong() {
+    const auto& placed = listing_.newlyPlaced();
+    if (placed.empty()) return;
+    // The k-th file placed stands before the placed files from placed[k] - k on.
+    for (Leader& l : leaders_) {
+      std::size_t shift = 0;
+      while (shift < placed.size() && placed[shift] - shift <= l.file) ++shift;
+      l.file += static_cast<std::uint32_t>(shift);
+    }
+    for (std::size_t file : placed) join(file);
+    leadersGeneration_ = listing_.placedGeneration();
   }
 
   // The leaders ranked anew when the placed files moved or too few are left.

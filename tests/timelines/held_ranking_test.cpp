@@ -1,7 +1,7 @@
 // The feed's four newest through the held store, against a cold read after every change, in a
 // folder of more files than the held ranking keeps in order: the first ones moved down out of
 // the order, later ones moved up to tie with them (the listing then decides), the first ones
-// removed, and files of a few dates rewritten at random.
+// removed, files of a few dates rewritten at random, and new ones made that tie with the first.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,6 +27,7 @@ enum class Move {
   laterUp,     // an item not chosen is rewritten with the newest date
   firstGone,   // the first item chosen is removed
   anyRewrite,  // any item is rewritten with any date
+  madeToTie,   // a new item of the newest date is made: where it lists decides
 };
 
 struct Case {
@@ -101,6 +102,15 @@ TEST_P(HeldRanking, EveryChoiceIsTheColdOne) {
         tell(n, false);
         break;
       }
+      case Move::madeToTie:
+        write(c.files + step, kDates[0]);
+        tell(c.files + step, true);
+        // Now and then one of the first rewritten too, so the order moves between placings.
+        if (step % 3 == 0) {
+          write(first, kDates[1]);
+          tell(first, false);
+        }
+        break;
     }
     ASSERT_EQ(titles(loadFeedHighlightEntry(through)), titles(loadFeedHighlightEntry(cold)))
         << "after step " << step;
@@ -112,6 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Moves, HeldRanking,
                                            Case{"later_moved_up", 90, Move::laterUp, 40},
                                            Case{"first_removed", 90, Move::firstGone, 40},
                                            Case{"any_rewritten", 90, Move::anyRewrite, 80},
+                                           Case{"made_to_tie", 90, Move::madeToTie, 60},
                                            Case{"few_files_rewritten", 7, Move::anyRewrite, 40}),
                          [](const auto& p) { return std::string(p.param.name); });
 
