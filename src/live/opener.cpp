@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "live/child_spawn.hpp"
+#include "views/translated_text.hpp"
 
 extern char** environ;
 
@@ -22,13 +23,15 @@ namespace {
 std::optional<std::string> failureOf(const std::string& program, int status) {
   if (WIFEXITED(status)) {
     if (WEXITSTATUS(status) == 0) return std::nullopt;
-    return program + " exited with status " + std::to_string(WEXITSTATUS(status)) + ".";
+    // TRANSLATORS: why a tap opened nothing: the opener program (a path) and its exit status.
+    return views::tr("%@ exited with status %@.", {program, std::to_string(WEXITSTATUS(status))});
   }
   if (WIFSIGNALED(status)) {
-    return program + " was ended by signal " + std::to_string(WTERMSIG(status)) + " (" +
-           ::strsignal(WTERMSIG(status)) + ").";
+    // TRANSLATORS: the opener program, the signal's number and its name (from the system).
+    return views::tr("%@ was ended by signal %@ (%@).",
+                     {program, std::to_string(WTERMSIG(status)), ::strsignal(WTERMSIG(status))});
   }
-  return program + " ended without opening the link.";
+  return views::tr("%@ ended without opening the link.", {program});
 }
 
 }  // namespace
@@ -64,8 +67,9 @@ void Opener::open(const std::string& url, std::function<void(OpenOutcome)> done)
   pid_t pid = 0;
   if (const int error = posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attributes,
                                      argv.data(), environ)) {
-    OpenOutcome failed{
-        false, "The program " + program_ + " could not be started: " + std::strerror(error) + "."};
+    OpenOutcome failed{// TRANSLATORS: the opener program and the system's reason.
+                       false, views::tr("The program %@ could not be started: %@.",
+                                        {program_, std::strerror(error)})};
     boost::asio::post(loop_, [alive = std::weak_ptr<bool>(alive_), done = std::move(done),
                               failed = std::move(failed)] {
       if (!alive.expired()) done(failed);

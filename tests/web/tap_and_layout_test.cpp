@@ -16,6 +16,7 @@
 #include "serve_store.hpp"
 #include "support/run_host.hpp"
 #include "support/shipped_translations.hpp"
+#include "views/localization.hpp"
 
 namespace orvane::testing {
 namespace {
@@ -220,6 +221,26 @@ TEST(TapLimit, AnEleventhTapWithinASecondIs429AndStartsNothing) {
     for (int i = 0; i < 10; ++i) ten += "orvane://agents\n";
     return ten;
   }());
+  EXPECT_EQ(serve.process->end(SIGTERM), 0);
+}
+
+TEST(TapAnswers, SayWhyNotInTheHostsLanguage) {
+  ServeWithPrograms serve;
+  serve.program("opener", "exit 3");
+  serve.args.push_back("--open-with");
+  serve.args.push_back("opener");
+  const auto port = serve.start({"LANGUAGE=de"});
+  ASSERT_NE(port, 0);
+  const auto reply = httpRequest(port, "POST", "/api/tap", {{"X-Orvane-Token", serve.token(port)}},
+                                 R"({"id": "AgentStatusWidget-systemSmall", "x": 20, "y": 20})");
+  ASSERT_EQ(reply.status, 200) << reply.body;
+  const std::string english = "%@ exited with status %@.";
+  const std::string german(orvane::testing::shippedTranslations("de").format(english));
+  ASSERT_NE(german, english) << "the catalogue translates it";
+  const std::string reason =
+      orvane::views::interpolate(german, {std::string("opener"), std::string("3")});
+  EXPECT_EQ(jsonAt(reply.body),
+            R"({"url":"orvane://agents","opened":false,"reason":")" + reason + R"("})");
   EXPECT_EQ(serve.process->end(SIGTERM), 0);
 }
 
