@@ -37,11 +37,15 @@ using web::kStopGrace;
 using web::kWorkersWait;
 
 #ifdef GDK_WINDOWING_X11
+// The line said when the X server goes away, in the person's language: made before the handler
+// is set, so the handler only writes it.
+std::string gDisplayLostLine;
+
 // The X server went away: one line, and the program ends at once (the layout file is only ever
 // replaced whole, so nothing is half written).
 int displayLost(Display*) {
-  constexpr char kLine[] = "orvane-widgets: the connection to the X display was lost\n";
-  [[maybe_unused]] const auto written = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
+  [[maybe_unused]] const auto written =
+      ::write(STDERR_FILENO, gDisplayLostLine.data(), gDisplayLostLine.size());
   std::_Exit(1);
 }
 #endif
@@ -110,7 +114,11 @@ int runDesktop(const store::AppGroup& appGroup, const std::optional<records::Dat
   }
   gdk_set_program_class("orvane-widgets");  // after gtk_init, which sets its own
 #ifdef GDK_WINDOWING_X11
-  if (GDK_IS_X11_DISPLAY(gdk_display_get_default())) XSetIOErrorHandler(displayLost);
+  if (GDK_IS_X11_DISPLAY(gdk_display_get_default())) {
+    gDisplayLostLine =
+        "orvane-widgets: " + host::tr("the connection to the X display was lost") + "\n";
+    XSetIOErrorHandler(displayLost);
+  }
 #endif
 
   std::optional<web::Server> server;

@@ -335,18 +335,43 @@ std::uint64_t HeldCheck::update() {
     if (namesThumbnails(folder->name)) skipped += folder->files->thumbnailsSkipped;
   }
 
-  // The rest of the document, with the places its files and thumbnails go.
+  // The rest of the document, with the places its files and thumbnails go: written first only to
+  // be compared with the one held, as it is written, and kept only when it differs.
+  std::size_t written = 0;
+  bool same = frame_ != nullptr;
+  std::string frame;
+  bool keep = false;  // the second time: the text kept
   std::vector<std::size_t> gaps;
-  KeptFiles kept;
-  kept.skipped = skipped;
-  kept.folderFiles = [&](records::JsonWriter& w, std::size_t) { gaps.push_back(w.text().size()); };
-  kept.thumbnails = [&](records::JsonWriter& w) { gaps.push_back(w.text().size()); };
-  records::JsonWriter w;
-  writeCheckJSON(w, report, kept);
-  if (changed || !frame_ || *frame_ != w.text() || gaps != gaps_) {
-    ++generation_;
-    std::string frame = w.take();
-    frame.shrink_to_fit();
+  const auto write = [&] {
+    written = 0;
+    gaps.clear();
+    records::JsonWriter w([&](std::string_view piece) {
+      if (keep) {
+        frame.append(piece);
+      } else if (same && (written + piece.size() > frame_->size() ||
+                          frame_->compare(written, piece.size(), piece) != 0)) {
+        same = false;
+      }
+      written += piece.size();
+    });
+    KeptFiles kept;
+    kept.skipped = skipped;
+    kept.folderFiles = [&](records::JsonWriter& out, std::size_t) {
+      gaps.push_back(written + out.text().size());
+    };
+    kept.thumbnails = [&](records::JsonWriter& out) {
+      gaps.push_back(written + out.text().size());
+    };
+    writeCheckJSON(w, report, kept);
+    w.flush();
+  };
+  write();
+  same = same && written == frame_->size() && gaps == gaps_;
+  if (changed || !same) ++generation_;
+  if (!same) {
+    frame.reserve(written);
+    keep = true;
+    write();
     frame_ = std::make_shared<const std::string>(std::move(frame));
     gaps_ = std::move(gaps);
   }

@@ -14,6 +14,7 @@ the windows carry their hints and their accessible names (over a private session
 page's alt texts. --picture also writes a
 screenshot of the sway desktop for the README.
 """
+import gettext
 import http.client
 import json
 import os
@@ -814,6 +815,74 @@ def x11_session(program, source, scratch):
         bus.stop()
 
 
+# The labels of the host's menu items, as a screen reader sees them on the accessibility bus.
+MENU_ITEM_NAMES = """
+import json, gi
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi
+def items(node, out):
+    if node.get_role() == Atspi.Role.MENU_ITEM:
+        out.append(node.get_name())
+    for i in range(node.get_child_count()):
+        child = node.get_child_at_index(i)
+        if child is not None:
+            items(child, out)
+    return out
+desktop = Atspi.get_desktop(0)
+names = []
+for i in range(desktop.get_child_count()):
+    app = desktop.get_child_at_index(i)
+    if app is not None and app.get_name() == "orvane-widgets":
+        names += items(app, [])
+print(json.dumps(names))
+"""
+
+
+def german(program):
+    """The German catalogue the program ships, as Python's gettext reads it."""
+    folder = os.path.join(os.path.dirname(os.path.realpath(program)), "..", "share", "locale")
+    return gettext.translation("orvane-widgets", localedir=folder, languages=["de"])
+
+
+def x11_menu_in_german(program, source, scratch):
+    """With LANGUAGE=de the secondary button's menu is in German."""
+    server = headless_desktops.Xvfb(1280, 720)
+    env = server.env()
+    env["LANGUAGE"] = "de"
+    bus = SessionBus(scratch)
+    env["DBUS_SESSION_BUS_ADDRESS"] = bus.address
+    store = os.path.join(scratch, "german-store")
+    shutil.copytree(os.path.join(source, "examples", "store"), store)
+    layout = os.path.join(scratch, "german-layout.json")
+    with open(layout, "w") as f:
+        json.dump({"widgets": [
+            {"kind": "AgentStatusWidget", "family": "systemSmall", "x": 40, "y": 30}]}, f)
+    host = None
+    try:
+        host = Host(program, store, layout, "true", env, scratch)
+        subprocess.run(["xdotool", "mousemove", "125", "115", "click", "3"], env=env, check=True)
+        de = german(program)
+        want = [de.gettext(label) for label in ("Remove widget", "Widget gallery", "Quit")]
+        check(want != ["Remove widget", "Widget gallery", "Quit"], "no German for the menu")
+        names = []
+        for _ in range(50):
+            run = subprocess.run(["/usr/bin/python3", "-c", MENU_ITEM_NAMES], env=env,
+                                 capture_output=True, text=True, timeout=20)
+            names = json.loads(run.stdout) if run.returncode == 0 else run.stderr
+            if names == want:
+                break
+            time.sleep(0.1)
+        check(names == want, f"menu items {names}, not {want}")
+        subprocess.run(["xdotool", "key", "Escape"], env=env, check=True)
+        host.ends_on_sigterm()
+        host = None
+    finally:
+        if host:
+            host.kill()
+        bus.stop()
+        server.stop()
+
+
 def no_display(program, source):
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     env["WAYLAND_DISPLAY"] = "wayland-none-here"
@@ -823,6 +892,15 @@ def no_display(program, source):
     check(run.returncode == 1 and run.stdout == "" and len(lines) == 1 and
           all(w in lines[0] for w in ("WAYLAND_DISPLAY", "DISPLAY", "serve")),
           f"no display: status {run.returncode}, said {lines}")
+    # The same line in the person's language.
+    env["LANGUAGE"] = "de"
+    run = subprocess.run([program, "--store", os.path.join(source, "examples", "store"), "desktop",
+                          "--port", "0"], env=env, capture_output=True, text=True, timeout=20)
+    english = ("no display to put the widgets on: neither WAYLAND_DISPLAY nor DISPLAY names one "
+               "that answers (orvane-widgets serve shows them in a browser instead)")
+    said = german(program).gettext(english)
+    check(run.returncode == 1 and said != english and
+          run.stderr == f"orvane-widgets: {said}\n", f"no display in German: said {run.stderr!r}")
 
 
 def main(program, source, *rest):
@@ -832,6 +910,7 @@ def main(program, source, *rest):
     try:
         no_display(program, source)
         x11_session(program, source, scratch)
+        x11_menu_in_german(program, source, scratch)
         sway_session(program, source, scratch, picture)
         sway_drag_session(program, source, scratch)
         nested_outputs_session(program, source, scratch)
