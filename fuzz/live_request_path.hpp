@@ -133,6 +133,25 @@ class RecordingAsker : public web::Asker {
   void respond(web::Response response) override {
     if (!answer && !streamed) answer = std::move(response);
   }
+  // An answer made while it is sent is read whole here, and held as any other answer.
+  void respondPulled(web::PulledResponse response) override {
+    if (answer || streamed) return;
+    web::Response whole{response.result(), response.version()};
+    for (const auto& field : response.base()) {
+      if (field.name() != http::field::transfer_encoding) {
+        whole.insert(field.name_string(), field.value());
+      }
+    }
+    whole.keep_alive(response.keep_alive());
+    std::string body;
+    if (const auto& source = response.body()) {
+      while (source->next(body)) {
+      }
+    }
+    whole.body() = std::move(body);
+    whole.prepare_payload();
+    answer = std::move(whole);
+  }
   void openEventStream() override {
     if (!answer) streamed = true;
   }
