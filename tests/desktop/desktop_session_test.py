@@ -691,18 +691,26 @@ def nested_outputs_session(program, source, scratch):
 
 # --- X11 -------------------------------------------------------------------------------------
 
-def x11_session(program, source, scratch):
+def x11_desktop(source, scratch, name, widgets, environment={}):
+    """An X server with a session bus, a copy of the sample store and a layout file of `widgets`:
+    the server, the environment for the host, the bus, the store and the layout file."""
     server = headless_desktops.Xvfb(1280, 720)
     env = server.env()
+    env.update(environment)
     bus = SessionBus(scratch)
     env["DBUS_SESSION_BUS_ADDRESS"] = bus.address
-    store = os.path.join(scratch, "x11-store")
+    store = os.path.join(scratch, name + "-store")
     shutil.copytree(os.path.join(source, "examples", "store"), store)
-    layout = os.path.join(scratch, "x11-layout.json")
+    layout = os.path.join(scratch, name + "-layout.json")
     with open(layout, "w") as f:
-        json.dump({"widgets": [
-            {"kind": "AgentStatusWidget", "family": "systemSmall", "x": 40, "y": 30},
-            {"kind": "PipelineTriggerWidget", "family": "systemSmall"}]}, f)
+        json.dump({"widgets": widgets}, f)
+    return server, env, bus, store, layout
+
+
+def x11_session(program, source, scratch):
+    server, env, bus, store, layout = x11_desktop(source, scratch, "x11", [
+        {"kind": "AgentStatusWidget", "family": "systemSmall", "x": 40, "y": 30},
+        {"kind": "PipelineTriggerWidget", "family": "systemSmall"}])
     opened = os.path.join(scratch, "opened.txt")
     opener = os.path.join(scratch, "opener")
     with open(opener, "w") as f:
@@ -846,17 +854,9 @@ def german(program):
 
 def x11_menu_in_german(program, source, scratch):
     """With LANGUAGE=de the secondary button's menu is in German."""
-    server = headless_desktops.Xvfb(1280, 720)
-    env = server.env()
-    env["LANGUAGE"] = "de"
-    bus = SessionBus(scratch)
-    env["DBUS_SESSION_BUS_ADDRESS"] = bus.address
-    store = os.path.join(scratch, "german-store")
-    shutil.copytree(os.path.join(source, "examples", "store"), store)
-    layout = os.path.join(scratch, "german-layout.json")
-    with open(layout, "w") as f:
-        json.dump({"widgets": [
-            {"kind": "AgentStatusWidget", "family": "systemSmall", "x": 40, "y": 30}]}, f)
+    server, env, bus, store, layout = x11_desktop(source, scratch, "german", [
+        {"kind": "AgentStatusWidget", "family": "systemSmall", "x": 40, "y": 30}],
+        {"LANGUAGE": "de"})
     host = None
     try:
         host = Host(program, store, layout, "true", env, scratch)

@@ -11,18 +11,13 @@
 namespace orvane::host {
 namespace {
 
+using orvane::testing::filled;
 using orvane::testing::hostArguments;
 using orvane::testing::runHostProgram;
 using orvane::testing::TempStore;
 
 constexpr const char* kNow = "2026-03-01T08:15:00Z";
 constexpr const char* kId = R"("id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11")";
-
-std::string filled(const views::Translations& t, std::string_view key,
-                   const std::vector<std::string>& words) {
-  std::vector<views::LocalizedArgument> args(words.begin(), words.end());
-  return views::interpolate(t.format(key), args);
-}
 
 // A store with a used feed file, a skipped one, a skipped to-do project and a skipped list of
 // pipelines.

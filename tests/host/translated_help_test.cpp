@@ -15,17 +15,12 @@
 namespace orvane::host {
 namespace {
 
+using orvane::testing::filled;
 using orvane::testing::hostArguments;
 using orvane::testing::runHostProgram;
 using orvane::testing::TempStore;
 
 constexpr const char* kNow = "2026-03-01T08:15:00Z";
-
-std::string filled(const views::Translations& t, std::string_view key,
-                   const std::vector<std::string>& words) {
-  std::vector<views::LocalizedArgument> args(words.begin(), words.end());
-  return views::interpolate(t.format(key), args);
-}
 
 struct Said {
   std::vector<std::string> words;

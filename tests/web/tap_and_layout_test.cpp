@@ -16,7 +16,6 @@
 #include "serve_store.hpp"
 #include "support/run_host.hpp"
 #include "support/shipped_translations.hpp"
-#include "views/localization.hpp"
 
 namespace orvane::testing {
 namespace {
@@ -238,7 +237,7 @@ TEST(TapAnswers, SayWhyNotInTheHostsLanguage) {
   const std::string german(orvane::testing::shippedTranslations("de").format(english));
   ASSERT_NE(german, english) << "the catalogue translates it";
   const std::string reason =
-      orvane::views::interpolate(german, {std::string("opener"), std::string("3")});
+      orvane::testing::filled(orvane::testing::shippedTranslations("de"), english, {"opener", "3"});
   EXPECT_EQ(jsonAt(reply.body),
             R"({"url":"orvane://agents","opened":false,"reason":")" + reason + R"("})");
   EXPECT_EQ(serve.process->end(SIGTERM), 0);
