@@ -176,7 +176,7 @@ function storeTrouble(report) {
 // The report is large for a large store: asked for with the tag of the one last read, it is
 // read and parsed again only when the host says it changed (a 304 leaves everything as it is).
 let storeTag = null;
-async function reloadStore() {
+async function readStore() {
   const headers = storeTag ? { 'If-None-Match': storeTag } : {};
   const response = await fetch('/api/store', { cache: 'no-store', headers });
   if (response.status === 304) return;
@@ -195,6 +195,29 @@ async function reloadStore() {
   storeTag = response.headers.get('ETag');
   storeNotices = storeTrouble(report);
   showNotices();
+}
+
+// One read at a time: the first answer on a large store can take seconds while the host judges
+// it, and reads piling up meanwhile would hold every connection the browser gives one host, so
+// that no picture could be fetched. A read asked for during one is made once, after it.
+let storeReading = null;
+let storeAgain = false;
+function reloadStore() {
+  if (storeReading) {
+    storeAgain = true;
+    return storeReading;
+  }
+  storeReading = (async () => {
+    try {
+      do {
+        storeAgain = false;
+        await readStore();
+      } while (storeAgain);
+    } finally {
+      storeReading = null;
+    }
+  })();
+  return storeReading;
 }
 
 let storeTimer;

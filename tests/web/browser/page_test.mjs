@@ -289,6 +289,37 @@ try {
     if (await page.locator('#notices').isVisible()) throw new Error('a notice after an unchanged report');
   });
 
+  await check('while a store report is slow to come, the page asks for no other one, and asks once more after it', async () => {
+    let open = 0;
+    let most = 0;
+    let asked = 0;
+    await page.route('**/api/store', async (route) => {
+      asked += 1;
+      open += 1;
+      most = Math.max(most, open);
+      await new Promise((resolve) => setTimeout(resolve, 2500));
+      // A read still held when the route is taken away has been let through already.
+      await route.continue().catch(() => {});
+      open -= 1;
+    });
+    // Each change of the shown to-do is a widget event, after which the page reads the report.
+    const home = join(container, 'ToDo', 'home.json');
+    const renamed = async (title) => {
+      const before = (await page.locator('img').evaluateAll((images) => images.map((i) => i.src))).join();
+      writeFileSync(home, JSON.stringify({ name: 'Home', items: [
+        { id: 'C08CAE4F-7B9D-4FB0-9E5C-0D2F4B6EC033', title, priority: 'Urgent', status: 'Active' }] }));
+      await until('a new picture', async () =>
+        (await page.locator('img').evaluateAll((images) => images.map((i) => i.src))).join() !== before);
+    };
+    await renamed('Renew the passport');
+    await until('the first read', async () => asked >= 1);
+    await renamed('Renew the passport today');
+    await until('the read made after the slow one', async () => asked >= 2, 15000);
+    await until('the reads answered', async () => open === 0, 15000);
+    await page.unroute('**/api/store');
+    if (most !== 1) throw new Error(`${most} store reports were asked for at once`);
+  });
+
   await check('a store without its container is said so, with the folder looked for', async () => {
     const empty = join(root, 'empty');
     mkdirSync(join(empty, 'containers'), { recursive: true });
