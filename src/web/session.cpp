@@ -108,29 +108,20 @@ void Session::respond(Response response) {
   send(std::move(response), closeAfter);
 }
 
-void Session::send(Response response, bool closeAfter) {
-  answered_ = true;
-  if (closeAfter) response.keep_alive(false);
-  sending_ = std::make_shared<Response>(std::move(response));
-  stream_.expires_after(kSendTimeout);
-  http::async_write(stream_, *sending_,
-                    [self = shared_from_this(), closeAfter](beast::error_code ec, std::size_t) {
-                      self->onSent(ec, closeAfter);
-                    });
-}
-
 void Session::respondPulled(PulledResponse response) {
   if (closed_ || answered_) return;
   const bool closeAfter = !response.keep_alive();
-  sendPulled(std::move(response), closeAfter);
+  send(std::move(response), closeAfter);
 }
 
-void Session::sendPulled(PulledResponse response, bool closeAfter) {
+template <class Message>
+void Session::send(Message message, bool closeAfter) {
   answered_ = true;
-  if (closeAfter) response.keep_alive(false);
-  sendingPulled_ = std::make_shared<PulledResponse>(std::move(response));
+  if (closeAfter) message.keep_alive(false);
+  auto held = std::make_shared<Message>(std::move(message));
+  sending_ = held;
   stream_.expires_after(kSendTimeout);
-  http::async_write(stream_, *sendingPulled_,
+  http::async_write(stream_, *held,
                     [self = shared_from_this(), closeAfter](beast::error_code ec, std::size_t) {
                       self->onSent(ec, closeAfter);
                     });
@@ -138,7 +129,6 @@ void Session::sendPulled(PulledResponse response, bool closeAfter) {
 
 void Session::onSent(beast::error_code ec, bool closeAfter) {
   sending_.reset();
-  sendingPulled_.reset();
   if (closed_) return;
   if (ec) return close();
   if (closeAfter) return closeAtOnce_ ? close() : closeGently();

@@ -39,8 +39,9 @@ class Session : public Connection, public Asker, public std::enable_shared_from_
   // Answers before the whole request is read: the rest of it is never looked at, so the
   // connection is closed after the answer.
   void refuse(const Refusal& refusal);
-  void send(Response response, bool closeAfter);
-  void sendPulled(PulledResponse response, bool closeAfter);
+  // Sends a whole or a pulled answer, held until it is sent.
+  template <class Message>
+  void send(Message message, bool closeAfter);
   void onSent(beast::error_code ec, bool closeAfter);
   // Stops sending and reads what the client still sends until it closes (or briefly), so that
   // unread bytes do not reset the connection before the client has read the answer.
@@ -52,9 +53,8 @@ class Session : public Connection, public Asker, public std::enable_shared_from_
   std::optional<RequestParser> parser_;
   std::shared_ptr<ServerContext> server_;
   RouteMatch route_;
-  std::shared_ptr<Response> sending_;
-  std::shared_ptr<PulledResponse> sendingPulled_;
-  bool answered_ = false;  // the current request has its answer (or is being answered)
+  std::shared_ptr<void> sending_;  // the answer being sent
+  bool answered_ = false;          // the current request has its answer (or is being answered)
   bool closed_ = false;
   bool closeAtOnce_ = false;  // after the answer under way, without waiting for the client
   std::size_t drained_ = 0;   // bytes read and dropped while closing
