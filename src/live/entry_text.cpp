@@ -2,6 +2,7 @@
 
 #include <zstd.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -58,6 +59,56 @@ void EntryText::appendTo(std::string& out) const {
     }
   }
   if (left != 0 || to.pos != size_) damaged();
+}
+
+EntryText::Reader::Reader(const EntryText& text)
+    : kept_(text.kept_), size_(text.size_), compressed_(text.compressed_) {}
+
+EntryText::Reader::~Reader() {
+  ZSTD_freeDCtx(static_cast<ZSTD_DCtx*>(context_));
+}
+
+bool EntryText::Reader::next(std::string& out, std::size_t most) {
+  if (!kept_ || given_ == size_) return false;
+  most = std::max<std::size_t>(most, 1);
+  if (!compressed_) {
+    while (piece_ < kept_->size() && inPiece_ == (*kept_)[piece_].size()) {
+      ++piece_;
+      inPiece_ = 0;
+    }
+    if (piece_ == kept_->size()) damaged();
+    const std::string& piece = (*kept_)[piece_];
+    const std::size_t n = std::min(most, piece.size() - inPiece_);
+    out.append(piece, inPiece_, n);
+    inPiece_ += n;
+    given_ += n;
+    return given_ < size_;
+  }
+  if (!context_) {
+    context_ = ZSTD_createDCtx();
+    if (!context_) throw std::bad_alloc();
+  }
+  const std::size_t want = std::min(most, size_ - given_);
+  const std::size_t at = out.size();
+  out.resize(at + want);
+  ZSTD_outBuffer to{out.data() + at, want, 0};
+  while (to.pos < to.size) {
+    // Past the last piece, what the decompressor still holds comes out with no input.
+    const bool past = piece_ == kept_->size();
+    ZSTD_inBuffer from{nullptr, 0, 0};
+    if (!past) from = {(*kept_)[piece_].data(), (*kept_)[piece_].size(), inPiece_};
+    const std::size_t before = to.pos;
+    const std::size_t left = ZSTD_decompressStream(static_cast<ZSTD_DCtx*>(context_), &to, &from);
+    if (ZSTD_isError(left) || (past && to.pos == before)) damaged();
+    if (past) continue;
+    inPiece_ = from.pos;
+    if (inPiece_ == from.size) {
+      ++piece_;
+      inPiece_ = 0;
+    }
+  }
+  given_ += want;
+  return given_ < size_;
 }
 
 EntryText::Writer::Writer() = default;

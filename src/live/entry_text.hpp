@@ -47,6 +47,28 @@ class EntryText {
     void* context_ = nullptr;  // ZSTD_CCtx, once compressing
   };
 
+  // The text from its start, a part at a time, so that a long one is never made whole. Shares
+  // the text it reads.
+  class Reader {
+   public:
+    explicit Reader(const EntryText& text);
+    ~Reader();
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    // Appends the next part, at most `most` bytes (at least one); false once the end has been
+    // appended.
+    bool next(std::string& out, std::size_t most = std::size_t{64} << 10);
+
+   private:
+    std::shared_ptr<const std::vector<std::string>> kept_;
+    std::size_t size_ = 0;
+    std::size_t given_ = 0;    // bytes of the text appended so far
+    std::size_t piece_ = 0;    // the kept piece being read
+    std::size_t inPiece_ = 0;  // how far into it
+    bool compressed_ = false;
+    void* context_ = nullptr;  // ZSTD_DCtx, once decompressing
+  };
+
   // Texts longer than this are compressed.
   static constexpr std::size_t kLongText = std::size_t{256} << 10;
 

@@ -33,14 +33,24 @@ void serveBundle(const Exchange& exchange) {
   exchange.respond(jsonAnswer(exchange.request(), exchange.server().bundleJson));
 }
 
+// Widgets whose entries are long are sent as they are read, a part at a time.
 void serveWidgets(const Exchange& exchange) {
-  exchange.respond(jsonAnswer(exchange.request(), widgetsJson(exchange.live().widgets())));
+  WidgetStates widgets = exchange.live().widgets();
+  if (entriesSize(widgets) <= live::EntryText::kLongText) {
+    return exchange.respond(jsonAnswer(exchange.request(), widgetsJson(std::move(widgets))));
+  }
+  exchange.respondPulled(
+      pulledAnswer(exchange.request(), http::status::ok, kJson, widgetsParts(std::move(widgets))));
 }
 
 void serveWidget(const Exchange& exchange) {
-  const auto widget = exchange.live().widget(exchange.id());
+  auto widget = exchange.live().widget(exchange.id());
   if (!widget) return exchange.fail(http::status::not_found, kNotPlaced);
-  exchange.respond(jsonAnswer(exchange.request(), widgetJson(*widget)));
+  if (widget->entryJson.size() <= live::EntryText::kLongText) {
+    return exchange.respond(jsonAnswer(exchange.request(), widgetJson(std::move(widget))));
+  }
+  exchange.respondPulled(
+      pulledAnswer(exchange.request(), http::status::ok, kJson, widgetParts(std::move(widget))));
 }
 
 void serveView(const Exchange& exchange) {

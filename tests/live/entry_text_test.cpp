@@ -41,5 +41,38 @@ TEST(EntryText, ReadsBackAsWrittenShortOrLong) {
   }
 }
 
+// Read a part at a time, short or long, in parts small and large: the same text, no part over
+// what was asked, and nothing after the end.
+TEST(EntryText, ReadsInPartsAsWritten) {
+  for (const int count : {0, 3, 20000}) {
+    records::JsonWriter whole;
+    writeList(whole, count);
+    EntryText::Writer writer;
+    records::JsonWriter streamed(writer.sink());
+    writeList(streamed, count);
+    streamed.flush();
+    const EntryText text = writer.finish();
+    for (const std::size_t most :
+         {std::size_t{1}, std::size_t{7}, std::size_t{65536}, std::size_t{1} << 24}) {
+      if (most == 1 && count > 3) continue;  // a byte at a time is shown on the short texts
+      SCOPED_TRACE(testing::Message() << count << " records, parts of " << most);
+      EntryText::Reader reader(text);
+      std::string read = "prefix:";
+      std::size_t before = read.size();
+      bool more = true;
+      int parts = 0;
+      while (more) {
+        more = reader.next(read, most);
+        EXPECT_LE(read.size() - before, most);
+        before = read.size();
+        ASSERT_LT(++parts, 1 << 22);
+      }
+      EXPECT_EQ(read, "prefix:" + whole.text());
+      EXPECT_FALSE(reader.next(read, most));
+      EXPECT_EQ(read, "prefix:" + whole.text());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orvane::live

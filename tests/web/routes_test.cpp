@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -310,6 +311,70 @@ TEST(TapRegions, ThePipelineRowsAreThePlacesOfThePipelinesWidget) {
   EXPECT_EQ(
       httpRequest(server.port(), "GET", "/api/widgets/AgentStatusWidget-systemSmall/taps").status,
       404);
+}
+
+// An entry of megabytes (every stored pipeline) is sent as it is read, in parts, never made whole:
+// chunked to HTTP/1.1, ended by the close for HTTP/1.0, and the same document either way, with
+// the entry `timeline` prints.
+TEST(RoutesLongEntries, AreSentInPartsAndReadAsTimelinePrintsThem) {
+  LiveServerOptions options;
+  options.layoutJson = R"({"widgets": [{"kind": "AgentStatusWidget", "family": "systemSmall"},
+      {"kind": "PipelineTriggerWidget", "family": "systemSmall"}]})";
+  ServedStore served(options);
+  auto& [store, server] = served;
+  const std::string id = "PipelineTriggerWidget-systemSmall";
+  const auto get = [&](const std::string& target) {
+    return httpRequest(server.port(), "GET", target);
+  };
+  const std::string firstVersion = jsonAt(get("/api/widgets/" + id).body, "/version");
+  std::string pipelines = "[";
+  for (int i = 0; i < 8000; ++i) {
+    char uuid[40];
+    std::snprintf(uuid, sizeof uuid, "00000000-0000-4000-8000-%012d", i);
+    pipelines += std::string(i ? "," : "") + R"({"id":")" + uuid + R"(","name":"Pipeline number )" +
+                 std::to_string(i) + R"(","description":"Gathers the sources of topic )" +
+                 std::to_string(i * 7 % 1000) + "\"}";
+  }
+  pipelines += "]";
+  store.writeSuite(
+      {{"favoritePipelines", pipelines},
+       {"agentSessionHistory", R"([{"id":"s1","phase":"running","goal":"Research"}])"}});
+  HttpReply widget;
+  for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       std::chrono::steady_clock::now() < deadline;
+       std::this_thread::sleep_for(std::chrono::milliseconds(50))) {
+    widget = get("/api/widgets/" + id);
+    if (jsonAt(widget.body, "/version") != firstVersion) break;
+  }
+  ASSERT_NE(jsonAt(widget.body, "/version"), firstVersion) << "the pipelines were not seen";
+  EXPECT_EQ(widget.header("transfer-encoding"), "chunked");
+  EXPECT_GT(widget.body.size(), std::size_t{512} << 10);
+
+  // The entry `timeline` prints at the moment the widget says it was refreshed.
+  const auto timelineEntry = [&](const std::string& widgetJson) {
+    const std::string at = jsonAt(widgetJson, "/refreshedAt");
+    const auto run = runHostProgram(
+        hostArguments(store, at.substr(1, at.size() - 2),
+                      {"timeline", "PipelineTriggerWidget", "--family", "systemSmall"}));
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    return jsonAt(run.out, "/entries/0");
+  };
+  EXPECT_EQ(jsonAt(widget.body, "/entry"), timelineEntry(widget.body));
+
+  const auto all = get("/api/widgets");
+  ASSERT_EQ(all.status, 200);
+  EXPECT_EQ(all.header("transfer-encoding"), "chunked");
+  const std::string listed = jsonAt(all.body, "/widgets/1");
+  EXPECT_EQ(jsonAt(listed, "/id"), "\"" + id + "\"");
+  EXPECT_EQ(jsonAt(listed, "/entry"), timelineEntry(listed));
+  EXPECT_EQ(jsonAt(all.body, "/widgets/0/id"), "\"AgentStatusWidget-systemSmall\"");
+
+  const auto old = rawRequest(server.port(), "GET /api/widgets HTTP/1.0\r\nHost: 127.0.0.1:" +
+                                                 std::to_string(server.port()) + "\r\n\r\n");
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->status, 200);
+  EXPECT_EQ(jsonAt(old->body, "/widgets/1/id"), jsonAt(listed, "/id"));
+  EXPECT_EQ(jsonAt(old->body, "/widgets/1/entry/pipelines"), jsonAt(listed, "/entry/pipelines"));
 }
 
 }  // namespace
