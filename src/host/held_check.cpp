@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 
 #include "host/check_output.hpp"
@@ -47,6 +48,24 @@ bool sameVerdict(const Skip* a, const Skip* b) {
 std::shared_ptr<const Skip> shared(std::optional<Skip> skip) {
   return skip ? std::make_shared<const Skip>(std::move(*skip)) : nullptr;
 }
+
+// Names a change told, looked up in their held form: a folder's files are walked without making
+// a name of each.
+class HeldNames {
+ public:
+  explicit HeldNames(const std::set<std::string>& names) {
+    held_.reserve(names.size());
+    for (const std::string& name : names) {
+      if (name.size() <= 255) held_.emplace_back(name);
+    }
+    for (const store::HeldName& name : held_) views_.insert(name.view());
+  }
+  bool contains(store::HeldNameView name) const { return views_.contains(name); }
+
+ private:
+  std::vector<store::HeldName> held_;
+  std::unordered_set<store::HeldNameView, store::HeldNameHash> views_;
+};
 
 bool namesThumbnails(std::string_view folder) {
   return folder == timelines::kFeedSummariesDirectory || folder == timelines::kFeedDirectory;
@@ -135,8 +154,7 @@ bool HeldCheck::judge(const Folder& folder, HeldFiles& files, HeldFiles::File& f
   if (names) {
     if (!sameThumbnail) {
       if (known && file.namesThumbnail) files.garbage += file.thumbnailLength;
-      file.thumbnailAt = files.append(*judged.thumbnail);
-      file.thumbnailLength = static_cast<std::uint32_t>(judged.thumbnail->size());
+      files.setThumbnail(file, *judged.thumbnail);
     }
     if (thumbnailSkipped) files.thumbnailsSkipped += 1;
     file.thumbnailSkip = files.keep(std::move(thumbnailSkipped));
@@ -155,13 +173,13 @@ bool HeldCheck::relist(Folder& folder) {
   // The files held, by name: indices in name order, looked up by halving.
   std::vector<std::uint32_t> byName(old.files.size());
   for (std::size_t i = 0; i < byName.size(); ++i) byName[i] = static_cast<std::uint32_t>(i);
-  const auto nameAt = [&](std::uint32_t i) { return old.nameOf(old.files[i]); };
+  const auto nameAt = [&](std::uint32_t i) { return old.heldName(old.files[i]); };
   std::sort(byName.begin(), byName.end(),
             [&](std::uint32_t a, std::uint32_t b) { return nameAt(a) < nameAt(b); });
-  const auto heldAs = [&](std::string_view name) -> std::optional<std::uint32_t> {
+  const auto heldAs = [&](store::HeldNameView name) -> std::optional<std::uint32_t> {
     const auto found = std::lower_bound(
         byName.begin(), byName.end(), name,
-        [&](std::uint32_t i, std::string_view wanted) { return nameAt(i) < wanted; });
+        [&](std::uint32_t i, store::HeldNameView wanted) { return nameAt(i) < wanted; });
     if (found == byName.end() || nameAt(*found) != name) return std::nullopt;
     return *found;
   };
@@ -179,9 +197,10 @@ bool HeldCheck::relist(Folder& folder) {
       if (!store::hasJSONExtension(name)) continue;
       const bool link = entry->d_type == DT_LNK;
       const std::size_t at = files->files.size();
-      changed = changed || at >= old.files.size() || old.nameOf(old.files[at]) != name;
+      const store::HeldName held(name);
+      changed = changed || at >= old.files.size() || old.heldName(old.files[at]) != held.view();
       HeldFiles::File file;
-      const std::optional<std::uint32_t> found = heldAs(name);
+      const std::optional<std::uint32_t> found = heldAs(held);
       const bool known = found.has_value();
       if (known) {
         const HeldFiles::File& was = old.files[*found];
@@ -192,15 +211,12 @@ bool HeldCheck::relist(Folder& folder) {
         (file.skip == HeldFiles::kUsed ? files->used : files->skipped) += 1;
         if (file.namesThumbnail) {
           if (file.thumbnailSkip != HeldFiles::kUsed) files->thumbnailsSkipped += 1;
-          file.thumbnailAt = static_cast<std::uint32_t>(files->pool.size());
-          files->pool.append(old.thumbnailOf(was));
+          files->setThumbnail(file, old.heldThumbnail(was));
         }
       }
       file.link = link;
       links += link ? 1 : 0;
-      file.nameAt = static_cast<std::uint32_t>(files->pool.size());
-      file.nameLength = static_cast<std::uint8_t>(name.size());
-      files->pool.append(name);
+      files->setName(file, held.view());
       const bool keep = known && folder.listed && !link && !old.files[*found].link &&
                         !folder.pending.contains(std::string(name));
       if (!keep) toJudge.emplace_back(at, known);
@@ -237,8 +253,9 @@ bool HeldCheck::bringUpToDate(Folder& folder, bool containerExists) {
   bool changed = false;
   if (!folder.pending.empty() || folder.links > 0) {
     HeldFiles& files = folder.changing();
+    const HeldNames pending(folder.pending);
     for (HeldFiles::File& file : files.files) {
-      if (file.link || folder.pending.contains(std::string(files.nameOf(file)))) {
+      if (file.link || pending.contains(files.heldName(file))) {
         changed = judge(folder, files, file, true) || changed;
       }
     }
@@ -251,11 +268,11 @@ bool HeldCheck::bringUpToDate(Folder& folder, bool containerExists) {
     std::string pool;
     pool.reserve(files.pool.size() - files.garbage);
     for (HeldFiles::File& file : files.files) {
-      const std::string_view name = files.nameOf(file);
+      const std::string_view name = files.heldName(file).bytes;
       file.nameAt = static_cast<std::uint32_t>(pool.size());
       pool.append(name);
       if (file.namesThumbnail) {
-        const std::string_view thumbnail = files.thumbnailOf(file);
+        const std::string_view thumbnail = files.heldThumbnail(file).bytes;
         file.thumbnailAt = static_cast<std::uint32_t>(pool.size());
         pool.append(thumbnail);
       }
@@ -270,12 +287,12 @@ bool HeldCheck::bringUpToDate(Folder& folder, bool containerExists) {
 bool HeldCheck::rejudgeThumbnails() {
   bool changed = false;
   if (allThumbnailsStale_ || !staleThumbnails_.empty()) {
+    const HeldNames named(staleThumbnails_);
     for (auto& folder : folders_) {
       if (!namesThumbnails(folder->name)) continue;
       const auto stale = [&](const HeldFiles& files, const HeldFiles::File& file) {
         return file.namesThumbnail &&
-               (allThumbnailsStale_ ||
-                staleThumbnails_.contains(std::string(files.thumbnailOf(file))));
+               (allThumbnailsStale_ || named.contains(files.heldThumbnail(file)));
       };
       const HeldFiles& now = *folder->files;
       if (std::none_of(now.files.begin(), now.files.end(),

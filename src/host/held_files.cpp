@@ -29,6 +29,31 @@ std::uint32_t HeldFiles::append(std::string_view text) {
   return at;
 }
 
+void HeldFiles::setName(File& file, std::string_view name) {
+  setName(file, store::HeldName(name).view());
+}
+
+void HeldFiles::setName(File& file, store::HeldNameView held) {
+  file.nameAt = append(held.bytes);
+  file.nameLength = static_cast<std::uint8_t>(held.bytes.size());
+  file.nameForm = held.form;
+}
+
+void HeldFiles::setThumbnail(File& file, std::string_view name) {
+  // Packed only when it is one of the names packing knows; any other is kept whole, however long.
+  if (name.size() <= 255) {
+    const store::HeldName held(name);
+    if (held.view().form != store::NameForm::plain) return setThumbnail(file, held.view());
+  }
+  setThumbnail(file, store::HeldNameView{name, store::NameForm::plain});
+}
+
+void HeldFiles::setThumbnail(File& file, store::HeldNameView held) {
+  file.thumbnailAt = append(held.bytes);
+  file.thumbnailLength = static_cast<std::uint32_t>(held.bytes.size());
+  file.thumbnailForm = held.form;
+}
+
 void HeldFiles::drop(std::uint32_t skip) {
   if (skip == kUsed) return;
   reasons[skip - 1].reset();

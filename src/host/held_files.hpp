@@ -1,7 +1,8 @@
 #pragma once
 // One record folder of the held store report: its json entries in listing order, each with its
 // verdict and, for a feed item that is used, the thumbnail it names and that thumbnail's verdict.
-// Names live one after another in one pool; reasons are kept only for what is skipped. A
+// Names live one after another in one pool, in their held form; reasons are kept only for what
+// is skipped. A
 // document being sent shares the folder as it was: the held report changes a shared folder only
 // through a copy of it.
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "host/store_check.hpp"
+#include "store/held_name.hpp"
 
 namespace orvane::host {
 
@@ -21,21 +23,36 @@ struct HeldFiles {
   struct File {
     std::uint32_t nameAt = 0;
     std::uint32_t thumbnailAt = 0;
-    std::uint32_t thumbnailLength = 0;
+    std::uint32_t thumbnailLength = 0;  // of its held form
     std::uint32_t skip = kUsed;
     std::uint32_t thumbnailSkip = kUsed;  // for a used item that names a thumbnail
-    std::uint8_t nameLength = 0;
-    bool link = false;
-    bool namesThumbnail = false;  // a used item that names a thumbnail
+    std::uint8_t nameLength = 0;          // of its held form
+    store::NameForm nameForm : 3 = store::NameForm::plain;
+    store::NameForm thumbnailForm : 3 = store::NameForm::plain;
+    bool link : 1 = false;
+    bool namesThumbnail : 1 = false;  // a used item that names a thumbnail
   };
 
-  std::string_view nameOf(const File& f) const { return {pool.data() + f.nameAt, f.nameLength}; }
-  std::string_view thumbnailOf(const File& f) const {
-    return {pool.data() + f.thumbnailAt, f.thumbnailLength};
+  // Names are kept in their held form (store/held_name.hpp): a UUID name in 16 bytes.
+  store::HeldNameView heldName(const File& f) const {
+    return {{pool.data() + f.nameAt, f.nameLength}, f.nameForm};
   }
+  store::HeldNameView heldThumbnail(const File& f) const {
+    return {{pool.data() + f.thumbnailAt, f.thumbnailLength}, f.thumbnailForm};
+  }
+  std::string nameOf(const File& f) const { return store::nameOf(heldName(f)); }
+  std::string thumbnailOf(const File& f) const { return store::nameOf(heldThumbnail(f)); }
   const Skip* reason(std::uint32_t skip) const {
     return skip == kUsed ? nullptr : reasons[skip - 1].get();
   }
+
+  // Gives `file` the name `name` (at most 255 bytes, as an entry's name is), or the thumbnail
+  // name `name` (of any length, as an item may give it), appended to the pool.
+  void setName(File& file, std::string_view name);
+  void setThumbnail(File& file, std::string_view name);
+  // The same, from the held form of another folder's pool.
+  void setName(File& file, store::HeldNameView held);
+  void setThumbnail(File& file, store::HeldNameView held);
 
   // Keeps `why` (none: used) and gives the verdict that names it; `kUsed` for none.
   std::uint32_t keep(std::shared_ptr<const Skip> why);

@@ -97,7 +97,7 @@ class HeldListing {
     std::uint16_t reads = 0;  // moves on at every read, so that what was made of one read is told
                               // from what was made of the next even under the same stamp
     std::uint8_t nameLength = 0;  // of its held form (held_name.hpp)
-    NameForm nameForm : 2 = NameForm::plain;
+    NameForm nameForm : 3 = NameForm::plain;
     bool link : 1 = false;
     bool recent : 1 = false;  // read too soon after its last change to trust its stamp
     Payload payload{};

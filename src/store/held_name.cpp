@@ -6,7 +6,9 @@
 namespace orvane::store {
 namespace {
 
-constexpr std::string_view kExtension = ".json";
+// The extensions a packed name ends with, by the forms that stand for them.
+constexpr std::string_view kJson = ".json";
+constexpr std::string_view kPng = ".png";
 constexpr std::size_t kUuidLength = 36;
 // Where the dashes of a canonical UUID stand.
 constexpr std::array<std::size_t, 4> kDashes = {8, 13, 18, 23};
@@ -33,7 +35,9 @@ int digit(char c, bool& small, bool& capital) {
 }  // namespace
 
 HeldName::HeldName(std::string_view name) {
-  if (name.size() == kUuidLength + kExtension.size() && name.ends_with(kExtension)) {
+  const bool json = name.size() == kUuidLength + kJson.size() && name.ends_with(kJson);
+  const bool png = name.size() == kUuidLength + kPng.size() && name.ends_with(kPng);
+  if (json || png) {
     bool small = false, capital = false, uuid = true;
     std::size_t at = 0;
     int high = -1;
@@ -54,7 +58,11 @@ HeldName::HeldName(std::string_view name) {
     }
     if (uuid && !(small && capital)) {
       size_ = 16;
-      form_ = capital ? NameForm::uuidCapital : NameForm::uuidSmall;
+      if (json) {
+        form_ = capital ? NameForm::uuidCapital : NameForm::uuidSmall;
+      } else {
+        form_ = capital ? NameForm::uuidCapitalPng : NameForm::uuidSmallPng;
+      }
       return;
     }
   }
@@ -65,9 +73,12 @@ HeldName::HeldName(std::string_view name) {
 
 std::string nameOf(HeldNameView held) {
   if (held.form == NameForm::plain) return std::string(held.bytes);
-  const char* digits = held.form == NameForm::uuidCapital ? "0123456789ABCDEF" : "0123456789abcdef";
+  const bool capital = held.form == NameForm::uuidCapital || held.form == NameForm::uuidCapitalPng;
+  const std::string_view extension =
+      held.form == NameForm::uuidSmall || held.form == NameForm::uuidCapital ? kJson : kPng;
+  const char* digits = capital ? "0123456789ABCDEF" : "0123456789abcdef";
   std::string out;
-  out.reserve(kUuidLength + kExtension.size());
+  out.reserve(kUuidLength + extension.size());
   std::size_t at = 0;
   for (std::size_t i = 0; i < kUuidLength; ++i) {
     if (isDash(i)) {
@@ -78,7 +89,7 @@ std::string nameOf(HeldNameView held) {
     out.push_back(digits[at % 2 == 0 ? byte >> 4 : byte & 0xF]);
     ++at;
   }
-  out.append(kExtension);
+  out.append(extension);
   return out;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// A file name as a held listing keeps it: the names the host application gives its records (a
-// UUID in its canonical form, its letters all small or all capital, then ".json") as the UUID's
-// 16 bytes, any other name as it is. Each name has exactly one held form, so two names are the
-// same exactly when their held forms are: names are compared, looked up and hashed held.
+// A file name as a held listing keeps it: the names the host application gives its records and
+// their thumbnails (a UUID in its canonical form, its letters all small or all capital, then
+// ".json" or ".png") as the UUID's 16 bytes, any other name as it is. Each name has exactly one
+// held form, so two names are the same exactly when their held forms are: names are compared,
+// looked up and hashed held.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,13 +12,17 @@
 
 namespace orvane::store {
 
-enum class NameForm : std::uint8_t { plain, uuidSmall, uuidCapital };
+enum class NameForm : std::uint8_t { plain, uuidSmall, uuidCapital, uuidSmallPng, uuidCapitalPng };
 
 // A held form that refers to bytes kept elsewhere.
 struct HeldNameView {
   std::string_view bytes;
   NameForm form = NameForm::plain;
   friend bool operator==(const HeldNameView&, const HeldNameView&) = default;
+  // An order of held forms (not that of the names they stand for).
+  friend bool operator<(const HeldNameView& a, const HeldNameView& b) {
+    return a.form != b.form ? a.form < b.form : a.bytes < b.bytes;
+  }
 };
 
 struct HeldNameHash {

@@ -25,6 +25,10 @@ TEST(HeldNames, EveryNameComesBackAsItWas) {
       {"3F2B8C1A-9D4E-4F6A-8B2C-1E5D7A9C0B11.JSON", NameForm::plain},
       {"3F2B8C1A-9D4E-4F6A-8B2C-1E5D7A9C0B11.json.json", NameForm::plain},
       {"3F2B8C1A-9D4E-4F6A-8B2C-1E5D7A9C0B1.json", NameForm::plain},
+      {"3F2B8C1A-9D4E-4F6A-8B2C-1E5D7A9C0B11.png", NameForm::uuidCapitalPng},
+      {"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11.png", NameForm::uuidSmallPng},
+      {"3F2B8C1A-9D4E-4F6A-8B2C-1E5D7A9C0B11.PNG", NameForm::plain},
+      {"3F2B8C1A-9D4E-4F6A-8B2C-1E5D7A9C0B11.jpg", NameForm::plain},
       {"a.json", NameForm::plain},
       {"", NameForm::plain},
   };
@@ -46,6 +50,8 @@ TEST(HeldNames, NamesDifferingOnlyInCaseAreHeldApart) {
   EXPECT_NE(capital.view(), mixed.view());
   EXPECT_NE(small.view(), mixed.view());
   EXPECT_EQ(capital.view(), HeldName("3F2B8C1A-9D4E-4F6A-8B2C-1E5D7A9C0B11.json").view());
+  EXPECT_NE(capital.view(), HeldName("3F2B8C1A-9D4E-4F6A-8B2C-1E5D7A9C0B11.png").view())
+      << "a record and a picture of the same UUID";
 }
 
 }  // namespace
