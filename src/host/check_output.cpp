@@ -287,7 +287,11 @@ void writeCheckJSON(records::JsonWriter& w, const StoreReport& r, const KeptFile
       w.key("verdict").string("none");
     }
     w.key("unused").beginArray();
-    for (const std::string& other : d.unused) w.string(other);
+    if (kept.unusedDesigns) {
+      kept.unusedDesigns(w);
+    } else {
+      for (const std::string& other : d.unused) w.string(other);
+    }
     w.endArray();
     w.key("snapshot").beginObject();
     if (d.snapshot != DesignReport::Snapshot::notLookedFor) w.key("file").string(d.snapshotFile);

@@ -20,10 +20,12 @@ void writeCheckJSON(records::JsonWriter& w, const StoreReport& report);
 
 // The same document for a report whose folder files and thumbnails are kept elsewhere (the live
 // host's, say): `folderFiles(w, i)` writes the files of report.folders[i] and `thumbnails(w)` the
-// thumbnails, each with writeFileVerdict; `skipped` of them are skipped.
+// thumbnails, each with writeFileVerdict; `skipped` of them are skipped. With `unusedDesigns`,
+// it writes the design's unused files in place of report.design->unused.
 struct KeptFiles {
   std::function<void(records::JsonWriter&, std::size_t folder)> folderFiles;
   std::function<void(records::JsonWriter&)> thumbnails;
+  std::function<void(records::JsonWriter&)> unusedDesigns;
   std::size_t skipped = 0;
 };
 void writeCheckJSON(records::JsonWriter& w, const StoreReport& report, const KeptFiles& kept);

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "customizable/load_config_and_snapshot.hpp"
 #include "host/check_output.hpp"
 #include "records/json_writer.hpp"
 #include "store/files.hpp"
@@ -122,8 +123,13 @@ void HeldCheck::noteThumbnails(const std::set<std::string>& names, bool itself) 
   }
 }
 
+void HeldCheck::noteDesigns(const std::set<std::string>& relinked, bool itself) {
+  if (itself || !relinked.empty()) designsListed_ = false;
+}
+
 void HeldCheck::forgetAll() {
   for (auto& f : folders_) f->listed = false;
+  designsListed_ = false;
   allThumbnailsStale_ = true;
   staleThumbnails_.clear();
   preferences_.reset();
@@ -317,9 +323,44 @@ bool HeldCheck::rejudgeThumbnails() {
   return changed;
 }
 
+bool HeldCheck::relistDesigns(bool containerExists) {
+  if (designsListed_ && containerExists) return false;
+  auto designs = std::make_shared<HeldFiles>();
+  if (containerExists) {
+    const fs::path folder =
+        group_.location.root / group_.id / customizable::kWidgetConfigsDirectory;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+      while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (!store::hasJSONExtension(name)) continue;
+        designs->files.emplace_back();
+        designs->setName(designs->files.back(), name);
+      }
+      ::closedir(dir);
+    }
+  }
+  designs->files.shrink_to_fit();
+  designs->pool.shrink_to_fit();
+  const HeldFiles& old = designs_ ? *designs_ : *designs;
+  bool changed = old.files.size() != designs->files.size();
+  for (std::size_t i = 0; !changed && i < old.files.size(); ++i) {
+    changed = old.heldName(old.files[i]) != designs->heldName(designs->files[i]);
+  }
+  designs_ = std::move(designs);
+  designsListed_ = containerExists;
+  return changed;
+}
+
 std::uint64_t HeldCheck::update() {
-  // The places and the design, looked at anew: a few files.
-  StoreReport report = checkStore(group_, kDesign);
+  // The places, looked at anew: a few files.
+  StoreReport report = checkStore(group_, 0);
+  // The design: its folder's names as held, the design read and its snapshot looked at anew.
+  bool changed = relistDesigns(report.container.exists);
+  report.design.emplace();
+  if (!designs_->files.empty()) {
+    checkDesignFile(report.container.path, designs_->nameOf(designs_->files.front()),
+                    *report.design);
+  }
 
   // The preferences, judged again when the file read for them changed.
   bool recent = false;
@@ -333,7 +374,6 @@ std::uint64_t HeldCheck::update() {
   }
   report.preferences = *preferences_;
 
-  bool changed = false;
   std::size_t skipped = 0;
   bool summariesYield = false;
   for (auto& folder : folders_) {
@@ -376,6 +416,9 @@ std::uint64_t HeldCheck::update() {
     kept.folderFiles = [&](records::JsonWriter& out, std::size_t) {
       gaps.push_back(written + out.text().size());
     };
+    kept.unusedDesigns = [&](records::JsonWriter& out) {
+      gaps.push_back(written + out.text().size());
+    };
     kept.thumbnails = [&](records::JsonWriter& out) {
       gaps.push_back(written + out.text().size());
     };
@@ -403,7 +446,7 @@ std::shared_ptr<const StoreDocument> HeldCheck::document() const {
     folders.push_back({folder->name, folder->files});
   }
   return std::make_shared<const StoreDocument>(
-      frame_ ? frame_ : std::make_shared<const std::string>(), gaps_, std::move(folders),
+      frame_ ? frame_ : std::make_shared<const std::string>(), gaps_, std::move(folders), designs_,
       std::move(thumbnailFolders));
 }
 

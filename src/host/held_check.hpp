@@ -2,9 +2,9 @@
 // The store report (`check --json`) kept current for a long-running host: every json entry of
 // the record folders with its verdict, in listing order, and the verdicts of the thumbnails the
 // feed items name. A change judges again only the entries it names; a folder is listed again
-// (names only, nothing read) when entries were made, removed or renamed there; the preferences
-// are judged again when the file read for them changed; the design is looked at anew each time,
-// as it is one file and its snapshot.
+// (names only, nothing read) when entries were made, removed or renamed there, and so is the
+// design folder; the preferences are judged again when the file read for them changed; the
+// design read is looked at anew each time, as it is one file and its snapshot.
 //
 // The report has a generation that grows only when what its document says changed: verdicts are
 // compared as they are judged, so a record written again with the same verdict leaves it as it
@@ -46,6 +46,8 @@ class HeldCheck {
                    const std::set<std::string>& relinked, bool itself);
   // Thumbnails were written, made, removed or renamed; `itself`: the folder changed.
   void noteThumbnails(const std::set<std::string>& names, bool itself);
+  // Designs were made, removed or renamed (`relinked`), or their folder changed (`itself`).
+  void noteDesigns(const std::set<std::string>& relinked, bool itself);
   // Anything may have changed: everything is judged again at the next update.
   void forgetAll();
 
@@ -65,6 +67,9 @@ class HeldCheck {
   bool bringUpToDate(Folder& folder, bool containerExists);
   bool relist(Folder& folder);
   bool rejudgeThumbnails();
+  // Lists the design folder again when a change made, removed or renamed an entry there;
+  // whether the names changed.
+  bool relistDesigns(bool containerExists);
   // Judges `file` of `files` again; `known`: it holds the verdict judged before. Whether what
   // the document says of it changed.
   bool judge(const Folder& folder, HeldFiles& files, HeldFiles::File& file, bool known);
@@ -75,6 +80,9 @@ class HeldCheck {
   // judged again.
   std::set<std::string> staleThumbnails_;
   bool allThumbnailsStale_ = false;
+  // The json entries of the design folder, in listing order: the first is the design read.
+  std::shared_ptr<const HeldFiles> designs_;
+  bool designsListed_ = false;
   // The preferences' verdicts, and the stamps of the files they were read from.
   std::optional<std::vector<KeyReport>> preferences_;
   std::optional<store::FileStamp> suiteStamp_, standardStamp_;

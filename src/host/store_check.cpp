@@ -181,30 +181,7 @@ DesignReport checkDesign(const std::optional<fs::path>& container) {
     ::closedir(dir);
   }
   if (!first) return report;
-  // The widget reads the first in listing order only (firstJSONFile).
-  FileVerdict design{*first, std::nullopt};
-  const records::CodingOptions options{customizable::kWidgetFileDates};
-  const auto config =
-      readRecord<customizable::CustomizableWidgetConfig>(folder / *first, options, design.skipped);
-  report.design = std::move(design);
-  if (!config) return report;
-  report.snapshotFile = config->id + ".json";
-  if (!store::isPlainPathComponent(config->id)) {
-    report.snapshot = DesignReport::Snapshot::skipped;
-    report.snapshotSkipped =
-        skipFor("notPlainName", "the design's id \"%@\" is not a plain file name", {config->id});
-    return report;
-  }
-  const fs::path file = *container / customizable::kWidgetSnapshotsDirectory / report.snapshotFile;
-  std::optional<Skip> skipped;
-  if (readRecord<customizable::CustomizableWidgetSnapshot>(file, options, skipped)) {
-    report.snapshot = DesignReport::Snapshot::used;
-  } else if (skipped->problem == "missing") {
-    report.snapshot = DesignReport::Snapshot::missing;
-  } else {
-    report.snapshot = DesignReport::Snapshot::skipped;
-    report.snapshotSkipped = std::move(skipped);
-  }
+  checkDesignFile(*container, *first, report);
   return report;
 }
 
@@ -268,6 +245,34 @@ std::uint8_t partsReadBy(std::string_view kind) {
   if (kind == "ToDoFocusWidget") return kToDo;
   if (kind == "CustomizableWidget") return kDesign;
   return 0;
+}
+
+void checkDesignFile(const fs::path& container, const std::string& first, DesignReport& report) {
+  // The widget reads the first in listing order only (firstJSONFile).
+  const fs::path folder = container / customizable::kWidgetConfigsDirectory;
+  FileVerdict design{first, std::nullopt};
+  const records::CodingOptions options{customizable::kWidgetFileDates};
+  const auto config =
+      readRecord<customizable::CustomizableWidgetConfig>(folder / first, options, design.skipped);
+  report.design = std::move(design);
+  if (!config) return;
+  report.snapshotFile = config->id + ".json";
+  if (!store::isPlainPathComponent(config->id)) {
+    report.snapshot = DesignReport::Snapshot::skipped;
+    report.snapshotSkipped =
+        skipFor("notPlainName", "the design's id \"%@\" is not a plain file name", {config->id});
+    return;
+  }
+  const fs::path file = container / customizable::kWidgetSnapshotsDirectory / report.snapshotFile;
+  std::optional<Skip> skipped;
+  if (readRecord<customizable::CustomizableWidgetSnapshot>(file, options, skipped)) {
+    report.snapshot = DesignReport::Snapshot::used;
+  } else if (skipped->problem == "missing") {
+    report.snapshot = DesignReport::Snapshot::missing;
+  } else {
+    report.snapshot = DesignReport::Snapshot::skipped;
+    report.snapshotSkipped = std::move(skipped);
+  }
 }
 
 StoreReport checkStore(const store::AppGroup& group, std::uint8_t parts) {

@@ -116,6 +116,12 @@ struct FileJudgement {
 };
 FileJudgement judgeFolderFile(std::string_view folder, const std::filesystem::path& file);
 
+// Judges into `report` the design the widget reads, `first` (the first json file of
+// WidgetConfigs in listing order), and the snapshot it names; the unused files are left as they
+// are.
+void checkDesignFile(const std::filesystem::path& container, const std::string& first,
+                     DesignReport& report);
+
 // Why the thumbnail a feed item names is skipped; none when it is used.
 std::optional<Skip> judgeThumbnail(const store::AppGroup& group, std::string_view name);
 

@@ -1,5 +1,6 @@
 #include "host/store_document.hpp"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -10,10 +11,12 @@ namespace orvane::host {
 
 StoreDocument::StoreDocument(std::shared_ptr<const std::string> frame,
                              std::vector<std::size_t> gaps, std::vector<Folder> folders,
+                             std::shared_ptr<const HeldFiles> designs,
                              std::vector<std::size_t> thumbnailFolders)
     : frame_(std::move(frame)),
       gaps_(std::move(gaps)),
       folders_(std::move(folders)),
+      designs_(designs ? std::move(designs) : std::make_shared<const HeldFiles>()),
       thumbnailFolders_(std::move(thumbnailFolders)) {}
 
 StoreDocument::Reader::Reader(std::shared_ptr<const StoreDocument> document)
@@ -59,6 +62,16 @@ bool StoreDocument::Reader::items(std::string& out, std::size_t about) {
       }
       const HeldFiles::File& f = files.files[file_];
       writeFileVerdict(w, files.nameOf(f), files.reason(f.skip));
+    }
+  } else if (gap == d.folders_.size()) {
+    // The design's listing: the first is the design read, the others are the unused ones.
+    const HeldFiles& names = *d.designs_;
+    for (file_ = std::max<std::size_t>(file_, 1); file_ < names.files.size(); ++file_) {
+      if (written()) {
+        done = false;
+        break;
+      }
+      w.string(names.nameOf(names.files[file_]));
     }
   } else {
     std::string item;

@@ -1,9 +1,9 @@
 #pragma once
 // The store report (`check --json`) of one moment, as the held report had it: what a check makes
-// whole each time (places, preferences, design) as text with gaps, and the record folders,
-// shared with the held report, that fill the gaps. It is read in parts, so that the whole
-// document, tens of megabytes for a large store, is never in memory at once. Immutable: read on
-// any thread.
+// whole each time (places, preferences, the design read) as text with gaps, and the record
+// folders and the design folder's listing, shared with the held report, that fill the gaps. It is
+// read in parts, so that the whole document, tens of megabytes for a large store, is never in
+// memory at once. Immutable: read on any thread.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -19,11 +19,13 @@ class StoreDocument {
     std::string name;
     std::shared_ptr<const HeldFiles> files;
   };
-  // `gaps[i]`, offsets into `frame`: where the files of `folders[i]` go, then where the
-  // thumbnails go; those are named by the used files of `thumbnailFolders` (indices of
-  // `folders`), in that order.
+  // `gaps[i]`, offsets into `frame`: where the files of `folders[i]` go, then where the design's
+  // unused files go (the names of `designs` after the first), then where the thumbnails go;
+  // those are named by the used files of `thumbnailFolders` (indices of `folders`), in that
+  // order.
   StoreDocument(std::shared_ptr<const std::string> frame, std::vector<std::size_t> gaps,
-                std::vector<Folder> folders, std::vector<std::size_t> thumbnailFolders);
+                std::vector<Folder> folders, std::shared_ptr<const HeldFiles> designs,
+                std::vector<std::size_t> thumbnailFolders);
 
   // The document from its start, a part at a time.
   class Reader {
@@ -50,6 +52,7 @@ class StoreDocument {
   std::shared_ptr<const std::string> frame_;
   std::vector<std::size_t> gaps_;
   std::vector<Folder> folders_;
+  std::shared_ptr<const HeldFiles> designs_;
   std::vector<std::size_t> thumbnailFolders_;
 };
 

@@ -39,7 +39,11 @@ void tell(host::HeldCheck& check, const live::ChangeSet& changes) {
       found != changes.places.end()) {
     check.noteThumbnails(found->second.names, found->second.itself);
   }
-  // The preferences and the design are looked at whenever a document is made.
+  if (const auto found = changes.places.find(StorePlace::widgetConfigs);
+      found != changes.places.end()) {
+    check.noteDesigns(found->second.relinked, found->second.itself);
+  }
+  // The preferences and the design read are looked at whenever a document is made.
 }
 
 }  // namespace

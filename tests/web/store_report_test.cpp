@@ -1,8 +1,9 @@
 // GET /api/store, held to `check --json` on the same store: seeded random sequences of changes
 // (record files made, replaced by rename, written in place, removed, renamed; valid and invalid
 // records, an entry that is a folder, a link; thumbnails named, written, broken and removed; the
-// preferences and the design; the container taken away and brought back), and after every step
-// the served report is what a cold `check --json` prints, once the host has seen the change.
+// preferences and the designs, made, rewritten and removed; the container taken away and brought
+// back), and after every step the served report is what a cold `check --json` prints, once the host
+// has seen the change.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -99,10 +100,18 @@ class StoreChanges {
                           : "[{]"},
              {"agentSessionHistory", R"([{"id":"s1","phase":"running","goal":"Research"}])"}});
         return "the suite rewritten";
-      case 9:
-        writeNew(container / "WidgetConfigs" / "design.json",
+      case 9: {
+        // One of a few designs: which is read, and which are unused, follows the listing.
+        const std::string design = "design" + std::to_string(below(3)) + ".json";
+        if (chance(0.25)) {
+          std::error_code ec;
+          fs::remove(container / "WidgetConfigs" / design, ec);
+          return "the design " + design + " removed";
+        }
+        writeNew(container / "WidgetConfigs" / design,
                  chance(0.5) ? R"({"id": "d1", "title": "Mine", "sections": []})" : "{");
-        return "the design rewritten";
+        return "the design " + design + " written";
+      }
       case 10:
         if (chance(0.3)) {
           fs::rename(container, aside());
