@@ -27,8 +27,9 @@ void addServeOptions(CLI::App& serve, ServeOptions& options) {
       ->type_name("DIR");
   serve
       .add_option("--clock-rate", options.clockRate,
-                  tr("With --now: the clock starts there and runs R times real speed "
-                     "(default: 1)"))
+                  tr("With --now: the clock starts there and runs R times real speed, R being "
+                     "a number above 0 and at most 100000 (default: 1)"))
+      // The range is said in the sentence above: the check itself adds nothing to the help.
       ->check(CLI::Validator(
           [](std::string& text) -> std::string {
             double rate = 0;
@@ -37,7 +38,7 @@ void addServeOptions(CLI::App& serve, ServeOptions& options) {
             }
             return {};
           },
-          tr("a number above 0 and at most 100000")))
+          ""))
       ->type_name("R");
 }
 

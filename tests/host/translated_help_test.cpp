@@ -92,13 +92,14 @@ const Said kSaid[] = {
       "${XDG_CONFIG_HOME:-$HOME/.config}/orvane-widgets/layout.json)",
       "The program that opens the links of taps, run as PROGRAM URL (default: xdg-open)",
       "Also keep DIR/ID.png (2 pixels per point) current for every placed widget",
-      "With --now: the clock starts there and runs R times real speed (default: 1)",
-      "a number above 0 and at most 100000"}},
+      "With --now: the clock starts there and runs R times real speed, R being a number above 0 "
+      "and at most 100000 (default: 1)"}},
     {{"desktop", "--help"},
      0,
      false,
      {"TCP port on 127.0.0.1 (default: 7391; 0 lets the system choose)",
-      "a number above 0 and at most 100000"}},
+      "With --now: the clock starts there and runs R times real speed, R being a number above 0 "
+      "and at most 100000 (default: 1)"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(
