@@ -103,110 +103,109 @@ TEST_P(HeldCheckGeneration, MovesOnlyWhenTheDocumentChanges) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, HeldCheckGeneration,
-    ::testing::Values(Change{"nothing", [](TempStore&, HeldCheck&) {}, false},
-                      Change{"a used record written again the same",
-                             [](TempStore& s, HeldCheck& h) {
-                               s.write("AIFeedWidgetSummaries/a.json", feedItem("A", "a.png"));
-                               h.noteEntries("AIFeedWidgetSummaries", {"a.json"}, kNone, false);
-                             },
-                             false},
-                      Change{"a used record written with other values it still reads",
-                             [](TempStore& s, HeldCheck& h) {
-                               s.write("AIFeedWidgetSummaries/a.json",
-                                       feedItem("Another title", "a.png"));
-                               h.noteEntries("AIFeedWidgetSummaries", {"a.json"}, kNone, false);
-                             },
-                             false},
-                      Change{"a broken record written again as broken",
-                             [](TempStore& s, HeldCheck& h) {
-                               s.write("NewsDigest/broken.json", "{not json");
-                               h.noteEntries("NewsDigest", {"broken.json"}, kNone, false);
-                             },
-                             false},
-                      Change{"a thumbnail written again the same",
-                             [](TempStore& s, HeldCheck& h) {
-                               s.write("FeedThumbnails/a.png", kTinyPNG);
-                               h.noteThumbnails({"a.png"}, false);
-                             },
-                             false},
-                      Change{"everything forgotten, nothing changed",
-                             [](TempStore&, HeldCheck& h) { h.forgetAll(); }, false},
-                      Change{"a used record broken",
-                             [](TempStore& s, HeldCheck& h) {
-                               s.write("AIFeedWidgetSummaries/a.json", "{\"title\": 3}");
-                               h.noteEntries("AIFeedWidgetSummaries", {"a.json"}, kNone, false);
-                             },
-                             true},
-                      Change{"a broken record mended",
-                             [](TempStore& s, HeldCheck& h) {
-                               s.write(
-                                   "NewsDigest/broken.json",
-                                   R"({"id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11","headline":"H",)"
-                                   R"("createdAt":"2026-03-01T08:15:00Z","summary":"S"})");
-                               h.noteEntries("NewsDigest", {"broken.json"}, kNone, false);
-                             },
-                             true},
-                      Change{"a broken record broken another way",
-                             [](TempStore& s, HeldCheck& h) {
-                               s.write("NewsDigest/broken.json", R"({"id": 7})");
-                               h.noteEntries("NewsDigest", {"broken.json"}, kNone, false);
-                             },
-                             true},
-                      Change{"a record made",
-                             [](TempStore& s, HeldCheck& h) {
-                               s.write("ToDo/work.json", R"({"name":"Work","items":[]})");
-                               h.noteEntries("ToDo", {"work.json"}, {"work.json"}, false);
-                             },
-                             true},
-                      Change{"a record removed",
-                             [](TempStore& s, HeldCheck& h) {
-                               fs::remove(s.container() / "ToDo" / "home.json");
-                               h.noteEntries("ToDo", {"home.json"}, {"home.json"}, false);
-                             },
-                             true},
-                      Change{"a record renamed",
-                             [](TempStore& s, HeldCheck& h) {
-                               fs::rename(s.container() / "ToDo" / "home.json",
-                                          s.container() / "ToDo" / "house.json");
-                               h.noteEntries("ToDo", {"home.json", "house.json"},
-                                             {"home.json", "house.json"}, false);
-                             },
-                             true},
-                      Change{"an item names another thumbnail",
-                             [](TempStore& s, HeldCheck& h) {
-                               s.write("AIFeedWidgetSummaries/a.json", feedItem("A", "gone.png"));
-                               h.noteEntries("AIFeedWidgetSummaries", {"a.json"}, kNone, false);
-                             },
-                             true},
-                      Change{"a missing thumbnail made",
-                             [](TempStore& s, HeldCheck& h) {
-                               s.write("FeedThumbnails/gone.png", kTinyPNG);
-                               h.noteThumbnails({"gone.png"}, false);
-                             },
-                             true},
-                      Change{"a thumbnail broken",
-                             [](TempStore& s, HeldCheck& h) {
-                               s.write("FeedThumbnails/a.png", "not an image");
-                               h.noteThumbnails({"a.png"}, false);
-                             },
-                             true},
-                      Change{"the preferences changed",
-                             [](TempStore& s, HeldCheck&) {
-                               s.writeSuite({{"favoritePipelines", pipelines(2)}});
-                             },
-                             true},
-                      Change{"a design made",
-                             [](TempStore& s, HeldCheck& h) {
-                               s.write("WidgetConfigs/d.json", "{}");
-                               h.noteDesigns({"d.json"}, false);
-                             },
-                             true},
-                      Change{"the container gone",
-                             [](TempStore& s, HeldCheck& h) {
-                               fs::remove_all(s.container());
-                               h.forgetAll();
-                             },
-                             true}),
+    ::testing::Values(
+        Change{"nothing", [](TempStore&, HeldCheck&) {}, false},
+        Change{"a used record written again the same",
+               [](TempStore& s, HeldCheck& h) {
+                 s.write("AIFeedWidgetSummaries/a.json", feedItem("A", "a.png"));
+                 h.noteEntries("AIFeedWidgetSummaries", {"a.json"}, kNone, false);
+               },
+               false},
+        Change{"a used record written with other values it still reads",
+               [](TempStore& s, HeldCheck& h) {
+                 s.write("AIFeedWidgetSummaries/a.json", feedItem("Another title", "a.png"));
+                 h.noteEntries("AIFeedWidgetSummaries", {"a.json"}, kNone, false);
+               },
+               false},
+        Change{"a broken record written again as broken",
+               [](TempStore& s, HeldCheck& h) {
+                 s.write("NewsDigest/broken.json", "{not json");
+                 h.noteEntries("NewsDigest", {"broken.json"}, kNone, false);
+               },
+               false},
+        Change{"a thumbnail written again the same",
+               [](TempStore& s, HeldCheck& h) {
+                 s.write("FeedThumbnails/a.png", kTinyPNG);
+                 h.noteThumbnails({"a.png"}, false);
+               },
+               false},
+        Change{"everything forgotten, nothing changed",
+               [](TempStore&, HeldCheck& h) { h.forgetAll(); }, false},
+        Change{"a used record broken",
+               [](TempStore& s, HeldCheck& h) {
+                 s.write("AIFeedWidgetSummaries/a.json", "{\"title\": 3}");
+                 h.noteEntries("AIFeedWidgetSummaries", {"a.json"}, kNone, false);
+               },
+               true},
+        Change{"a broken record mended",
+               [](TempStore& s, HeldCheck& h) {
+                 s.write("NewsDigest/broken.json",
+                         R"({"id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11","headline":"H",)"
+                         R"("createdAt":"2026-03-01T08:15:00Z","summary":"S"})");
+                 h.noteEntries("NewsDigest", {"broken.json"}, kNone, false);
+               },
+               true},
+        Change{"a broken record broken another way",
+               [](TempStore& s, HeldCheck& h) {
+                 s.write("NewsDigest/broken.json", R"({"id": 7})");
+                 h.noteEntries("NewsDigest", {"broken.json"}, kNone, false);
+               },
+               true},
+        Change{"a record made",
+               [](TempStore& s, HeldCheck& h) {
+                 s.write("ToDo/work.json", R"({"name":"Work","items":[]})");
+                 h.noteEntries("ToDo", {"work.json"}, {"work.json"}, false);
+               },
+               true},
+        Change{"a record removed",
+               [](TempStore& s, HeldCheck& h) {
+                 fs::remove(s.container() / "ToDo" / "home.json");
+                 h.noteEntries("ToDo", {"home.json"}, {"home.json"}, false);
+               },
+               true},
+        Change{"a record renamed",
+               [](TempStore& s, HeldCheck& h) {
+                 fs::rename(s.container() / "ToDo" / "home.json",
+                            s.container() / "ToDo" / "house.json");
+                 h.noteEntries("ToDo", {"home.json", "house.json"}, {"home.json", "house.json"},
+                               false);
+               },
+               true},
+        Change{"an item names another thumbnail",
+               [](TempStore& s, HeldCheck& h) {
+                 s.write("AIFeedWidgetSummaries/a.json", feedItem("A", "gone.png"));
+                 h.noteEntries("AIFeedWidgetSummaries", {"a.json"}, kNone, false);
+               },
+               true},
+        Change{"a missing thumbnail made",
+               [](TempStore& s, HeldCheck& h) {
+                 s.write("FeedThumbnails/gone.png", kTinyPNG);
+                 h.noteThumbnails({"gone.png"}, false);
+               },
+               true},
+        Change{"a thumbnail broken",
+               [](TempStore& s, HeldCheck& h) {
+                 s.write("FeedThumbnails/a.png", "not an image");
+                 h.noteThumbnails({"a.png"}, false);
+               },
+               true},
+        Change{"the preferences changed",
+               [](TempStore& s, HeldCheck&) {
+                 s.writeSuite({{"favoritePipelines", pipelines(2)}});
+               },
+               true},
+        Change{"a design made",
+               [](TempStore& s, HeldCheck& h) {
+                 s.write("WidgetConfigs/d.json", "{}");
+                 h.noteDesigns({"d.json"}, false);
+               },
+               true},
+        Change{"the container gone",
+               [](TempStore& s, HeldCheck& h) {
+                 fs::remove_all(s.container());
+                 h.forgetAll();
+               },
+               true}),
     [](const ::testing::TestParamInfo<Change>& param) {
       std::string name;
       for (const char c : std::string(param.param.name)) {

@@ -18,16 +18,21 @@ void writeList(records::JsonWriter& w, int count) {
   w.endArray().endObject();
 }
 
+// The list of `count` records as an entry text, as the live host makes one.
+EntryText entryOf(int count) {
+  EntryText::Writer writer;
+  records::JsonWriter streamed(writer.sink());
+  writeList(streamed, count);
+  streamed.flush();
+  return writer.finish();
+}
+
 TEST(EntryText, ReadsBackAsWrittenShortOrLong) {
   for (const int count : {0, 3, 20000}) {
     SCOPED_TRACE(count);
     records::JsonWriter whole;
     writeList(whole, count);
-    EntryText::Writer writer;
-    records::JsonWriter streamed(writer.sink());
-    writeList(streamed, count);
-    streamed.flush();
-    const EntryText text = writer.finish();
+    const EntryText text = entryOf(count);
     EXPECT_EQ(text.text(), whole.text());
     EXPECT_EQ(text.size(), whole.text().size());
     std::string after = "prefix:";
@@ -47,11 +52,7 @@ TEST(EntryText, ReadsInPartsAsWritten) {
   for (const int count : {0, 3, 20000}) {
     records::JsonWriter whole;
     writeList(whole, count);
-    EntryText::Writer writer;
-    records::JsonWriter streamed(writer.sink());
-    writeList(streamed, count);
-    streamed.flush();
-    const EntryText text = writer.finish();
+    const EntryText text = entryOf(count);
     for (const std::size_t most :
          {std::size_t{1}, std::size_t{7}, std::size_t{65536}, std::size_t{1} << 24}) {
       if (most == 1 && count > 3) continue;  // a byte at a time is shown on the short texts
