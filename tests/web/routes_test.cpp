@@ -343,12 +343,13 @@ TEST(RoutesLongEntries, AreSentInPartsAndReadAsTimelinePrintsThem) {
   for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
        std::chrono::steady_clock::now() < deadline;
        std::this_thread::sleep_for(std::chrono::milliseconds(50))) {
+    // The suite may be seen half written first: a version without the pipelines.
     widget = get("/api/widgets/" + id);
-    if (jsonAt(widget.body, "/version") != firstVersion) break;
+    if (widget.body.size() > std::size_t{512} << 10) break;
   }
-  ASSERT_NE(jsonAt(widget.body, "/version"), firstVersion) << "the pipelines were not seen";
+  ASSERT_GT(widget.body.size(), std::size_t{512} << 10) << "the pipelines were not seen";
+  EXPECT_NE(jsonAt(widget.body, "/version"), firstVersion);
   EXPECT_EQ(widget.header("transfer-encoding"), "chunked");
-  EXPECT_GT(widget.body.size(), std::size_t{512} << 10);
 
   // The entry `timeline` prints at the moment the widget says it was refreshed.
   const auto timelineEntry = [&](const std::string& widgetJson) {
