@@ -12,6 +12,7 @@
 
 #include "support/help_text.hpp"
 #include "support/run_host.hpp"
+#include "support/skipping_store.hpp"
 #include "support/temp_store.hpp"
 
 namespace orvane::host {
@@ -22,7 +23,6 @@ using orvane::testing::runHostProgram;
 using orvane::testing::TempStore;
 
 constexpr const char* kNow = "2026-03-01T08:15:00Z";
-constexpr const char* kId = R"("id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11")";
 
 // The text with every UUID replaced: placeholders make a new one on every run.
 std::string withoutRandomIds(std::string text) {
@@ -35,19 +35,6 @@ std::vector<std::string> plus(std::vector<std::string> a, const std::vector<std:
   return a;
 }
 
-// A store with a record of every kind, one feed file the widgets skip, and a bad pipeline list.
-void writeStore(TempStore& s) {
-  s.makeContainer();
-  s.write("AIFeed/good.json",
-          std::string("{") + kId +
-              R"(,"title":"T","isFavorite":true,"createdAt":"2026-03-01T08:00:00Z"})");
-  s.write("AIFeed/bad.json", std::string("{") + kId + R"(,"title":"T","isFavorite":"no"})");
-  s.write("ToDo/p.json", std::string(R"({"items":[{)") + kId +
-                             R"(,"title":"t","priority":"High","status":"Done"}]})");
-  s.writeSuite(
-      {{"agentSessionHistory", std::string(R"([{"id":"1","phase":"running","goal":"g"}])")},
-       {"favoritePipelines", std::string("[1]")}});
-}
 
 // The commands that answer from a store, each without its global options.
 const std::vector<std::vector<std::string>> kCommands = {
@@ -64,7 +51,7 @@ const std::vector<std::vector<std::string>> kCommands = {
 
 TEST(CommandLine, GlobalOptionsMayStandAfterTheCommandAsWellAsBefore) {
   TempStore s;
-  writeStore(s);
+  orvane::testing::writeSkippingStore(s);
   const std::vector<std::string> globals = hostArguments(s, kNow);
   for (const auto& command : kCommands) {
     SCOPED_TRACE(command.front() + (command.size() > 1 ? " " + command[1] : ""));
@@ -118,7 +105,7 @@ TEST(CommandLine, EveryCommandsHelpListsTheGlobalOptionsAndAgreesWithWhatItDoes)
 
 TEST(CommandLine, VerboseTellsWhereTheStoreIsAndWhatIsSkippedAndWhy) {
   TempStore s;
-  writeStore(s);
+  orvane::testing::writeSkippingStore(s);
   const std::vector<std::string> globals = hostArguments(s, kNow);
   const std::string where = "orvane-widgets: app group " + s.group().id + ", store root " +
                             s.root().string() + " (found), container " + s.container().string() +
@@ -203,7 +190,7 @@ TEST(CommandLine, AMissingContainerIsToldInOneLineNamingTheFolder) {
 // options on either side, the same notes when verbose, and the missing-container note once.
 TEST(CommandLine, TheGalleryTakesTheGlobalOptionsOnEitherSideAndTellsWhatItSkipped) {
   TempStore s;
-  writeStore(s);
+  orvane::testing::writeSkippingStore(s);
   const std::vector<std::string> globals = hostArguments(s, kNow);
   const auto page = [](const std::filesystem::path& folder) {
     std::ifstream in(folder / "index.html", std::ios::binary);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/run_host.hpp"
+#include "support/skipping_store.hpp"
 #include "support/shipped_catalogues.hpp"
 #include "support/shipped_translations.hpp"
 #include "support/temp_store.hpp"
@@ -17,22 +18,12 @@ using orvane::testing::runHostProgram;
 using orvane::testing::TempStore;
 
 constexpr const char* kNow = "2026-03-01T08:15:00Z";
-constexpr const char* kId = R"("id":"3f2b8c1a-9d4e-4f6a-8b2c-1e5d7a9c0b11")";
 
 // A store with a used feed file, a skipped one, a skipped to-do project and a skipped list of
 // pipelines.
 class CheckIn : public ::testing::TestWithParam<std::string> {
  protected:
-  CheckIn() {
-    store_.makeContainer();
-    store_.write("AIFeed/good.json",
-                 std::string("{") + kId +
-                     R"(,"title":"T","isFavorite":true,"createdAt":"2026-03-01T08:00:00Z"})");
-    store_.write("AIFeed/bad.json", std::string("{") + kId + R"(,"title":"T","isFavorite":"no"})");
-    store_.write("ToDo/p.json", std::string(R"({"items":[{)") + kId +
-                                    R"(,"title":"t","priority":"High","status":"Done"}]})");
-    store_.writeSuite({{"favoritePipelines", std::string("[1]")}});
-  }
+  CheckIn() { orvane::testing::writeSkippingStore(store_); }
 
   TempStore store_;
 };
