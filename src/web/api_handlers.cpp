@@ -27,30 +27,34 @@ class DocumentParts : public PulledBody::Source {
   host::StoreDocument::Reader reader_;
 };
 
+// Widgets whose entries are long are sent as they are read, a part at a time; others whole.
+void answerWidgets(const Exchange& exchange, const WidgetStates& widgets,
+                   std::shared_ptr<PulledBody::Source> parts) {
+  if (entriesSize(widgets) > live::EntryText::kLongText) {
+    return exchange.respondPulled(
+        pulledAnswer(exchange.request(), http::status::ok, kJson, std::move(parts)));
+  }
+  std::string text;
+  while (parts->next(text)) {
+  }
+  exchange.respond(jsonAnswer(exchange.request(), std::move(text)));
+}
+
 }  // namespace
 
 void serveBundle(const Exchange& exchange) {
   exchange.respond(jsonAnswer(exchange.request(), exchange.server().bundleJson));
 }
 
-// Widgets whose entries are long are sent as they are read, a part at a time.
 void serveWidgets(const Exchange& exchange) {
   WidgetStates widgets = exchange.live().widgets();
-  if (entriesSize(widgets) <= live::EntryText::kLongText) {
-    return exchange.respond(jsonAnswer(exchange.request(), widgetsJson(std::move(widgets))));
-  }
-  exchange.respondPulled(
-      pulledAnswer(exchange.request(), http::status::ok, kJson, widgetsParts(std::move(widgets))));
+  answerWidgets(exchange, widgets, widgetsParts(widgets));
 }
 
 void serveWidget(const Exchange& exchange) {
   auto widget = exchange.live().widget(exchange.id());
   if (!widget) return exchange.fail(http::status::not_found, kNotPlaced);
-  if (widget->entryJson.size() <= live::EntryText::kLongText) {
-    return exchange.respond(jsonAnswer(exchange.request(), widgetJson(std::move(widget))));
-  }
-  exchange.respondPulled(
-      pulledAnswer(exchange.request(), http::status::ok, kJson, widgetParts(std::move(widget))));
+  answerWidgets(exchange, {widget}, widgetParts(widget));
 }
 
 void serveView(const Exchange& exchange) {

@@ -63,13 +63,6 @@ class Parts : public PulledBody::Source {
   std::optional<live::EntryText::Reader> entry_;
 };
 
-std::string whole(PulledBody::Source& parts) {
-  std::string text;
-  while (parts.next(text)) {
-  }
-  return text;
-}
-
 }  // namespace
 
 std::shared_ptr<PulledBody::Source> widgetParts(std::shared_ptr<const live::WidgetState> widget) {
@@ -78,14 +71,6 @@ std::shared_ptr<PulledBody::Source> widgetParts(std::shared_ptr<const live::Widg
 
 std::shared_ptr<PulledBody::Source> widgetsParts(WidgetStates widgets) {
   return std::make_shared<Parts>(std::move(widgets), "{\"widgets\":[", "]}");
-}
-
-std::string widgetJson(std::shared_ptr<const live::WidgetState> widget) {
-  return whole(*widgetParts(std::move(widget)));
-}
-
-std::string widgetsJson(WidgetStates widgets) {
-  return whole(*widgetsParts(std::move(widgets)));
 }
 
 std::size_t entriesSize(const WidgetStates& widgets) {
